@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The application's one entry: the host hands over its data directory and
+// the remaining arguments and gets the root widget to show.
+namespace AppEntry {
+
+struct Arguments {
+    QString dataDir;          // empty: the platform's application data folder
+    QString installationFile; // empty: installation.ini beside the program
+    QStringList arguments;
+};
+
+// Prepares the data directory, the log and the global state, and returns the
+// application's root. Needs a running QApplication.
+QWidget* run(const Arguments& arguments);
+
+} // namespace AppEntry
