@@ -1,0 +1,6 @@
+#include "controller_ports.h"
+
+ControllerPorts& ControllerPorts::current() {
+    static ControllerPorts ports;
+    return ports;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+
+// Every waiting time of the session in one place. Tests scale them down with
+// setScale so that reconnections and watchdogs run in milliseconds.
+class SessionTimings {
+public:
+    using ms = std::chrono::milliseconds;
+
+    static ms openTimeout() { return scaled(ms{2000}); }
+    static ms addressUpdate() { return scaled(ms{300}); }
+    static ms controllerList() { return scaled(ms{2000}); }
+    static ms cloudLoginConfirm() { return scaled(ms{5000}); }
+    static ms requestTimeout() { return scaled(ms{600'000}); }
+    static ms reconnectAfterFailure() { return scaled(ms{2000}); }
+    static ms reconnectAfterClose() { return scaled(ms{5000}); }
+    static ms reconnectUnlimited() { return scaled(ms{10'000}); }
+    static ms reconnectAfterDrop() { return scaled(ms{15'000}); }
+    static ms timeWatchdog() { return scaled(ms{120'000}); }
+    static ms dataRetry() { return scaled(ms{60'000}); }
+
+    // 1.0 in the product; 0.01 makes 120 s a little over a second.
+    static void setScale(double scale);
+    static double scale();
+
+private:
+    static ms scaled(ms value);
+};
