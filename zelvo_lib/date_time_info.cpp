@@ -1,6 +1,20 @@
 #include "date_time_info.h"
 
-DateTimeInfo::DateTimeInfo() : StateCell<QDateTime>([] { return QDateTime::currentDateTime(); }) {}
+namespace {
+
+// The controller's wall clock, kept without a time zone so that no daylight
+// saving rule of this PC moves or rejects it.
+QDateTime wallClock(const QDate& date, const QTime& time) {
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
+DateTimeInfo::DateTimeInfo()
+    : StateCell<QDateTime>([] {
+          const QDateTime now = QDateTime::currentDateTime();
+          return wallClock(now.date(), now.time());
+      }) {}
 
 bool DateTimeInfo::set(const Json& map) {
     const auto date = JsonValue::text(map, "date");
@@ -8,10 +22,11 @@ bool DateTimeInfo::set(const Json& map) {
     if (!date || !time) {
         return false;
     }
-    const QDateTime parsed = QDateTime::fromString(*date + QLatin1Char('T') + *time, Qt::ISODate);
-    if (!parsed.isValid()) {
+    const QDate day = QDate::fromString(*date, Qt::ISODate);
+    const QTime clock = QTime::fromString(*time, Qt::ISODate);
+    if (!day.isValid() || !clock.isValid()) {
         return false;
     }
-    StateCell<QDateTime>::set(parsed);
+    StateCell<QDateTime>::set(wallClock(day, clock));
     return true;
 }

@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 
-// The controller's clock as last reported; local time without a zone.
+// The controller's clock as last reported: its wall-clock date and time,
+// held with the UTC spec so that date() and time() are the controller's own
+// fields whatever this PC's time zone.
 class DateTimeInfo : public StateCell<QDateTime> {
 
 public:

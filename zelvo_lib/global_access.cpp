@@ -1,5 +1,7 @@
 #include "global_access.h"
 
+#include "zelvo_controller.h"
+
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -78,6 +80,31 @@ bool GlobalAccess::isTarget(const QString& model) const {
 
 void GlobalAccess::setCurrent(std::shared_ptr<ZelvoController> controller) {
     current_ = std::move(controller);
+}
+
+bool GlobalAccess::createController(std::shared_ptr<ConnectionProcess> handler) {
+    const auto record = selectedControllerInfo();
+    if (!record) {
+        return false;
+    }
+    const auto text = [&record](const char* key) {
+        return JsonValue::text(*record, key).value_or(QString());
+    };
+    ControllerIdentity identity;
+    identity.name = JsonValue::text(*record, "localname").value_or(text("name"));
+    identity.url = text("url");
+    identity.cloud = JsonValue::boolean(*record, "cloud").value_or(false);
+    identity.macaddr = text("macaddr");
+    identity.ipaddr = text("ipaddr");
+    identity.model = text("model");
+    identity.version = text("version");
+    // Deleted from the event loop: the old controller may be replaced from
+    // inside one of its own callbacks.
+    current_ = std::shared_ptr<ZelvoController>(
+        new ZelvoController(std::move(handler), logoutReason_, dateTimeInfo_, version_,
+                            std::move(identity)),
+        [](ZelvoController* controller) { controller->deleteLater(); });
+    return true;
 }
 
 QCoro::Task<> GlobalAccess::updateControllerInfo(Json record) {

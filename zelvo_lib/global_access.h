@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class ConnectionProcess;
 class ZelvoController;
 
 struct GlobalAccessConfig {
@@ -58,6 +59,10 @@ public:
     // The controller in use, or nothing.
     std::shared_ptr<ZelvoController> current() const { return current_; }
     void setCurrent(std::shared_ptr<ZelvoController> controller);
+    // Puts a controller object for the selected controller record into the
+    // current slot; false when no controller is selected. The one replaced is
+    // not closed here.
+    bool createController(std::shared_ptr<ConnectionProcess> handler);
 
     QCoro::Task<> updateControllerInfo(Json record);
     QCoro::Task<> updateLoginInfo(QString user, QString passwd);

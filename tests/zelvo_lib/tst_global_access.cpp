@@ -1,4 +1,5 @@
 #include "global_access_fixture.h"
+#include "zelvo_controller.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +73,30 @@ private Q_SLOTS:
         QCOMPARE(reopened.localSettings().lang(), "JP");
         QCOMPARE(reopened.tempUnit(), "F");
         QCOMPARE(reopened.getTimeFormat(), 12);
+    }
+
+    void createControllerFromSelectedRecord() {
+        QTemporaryDir dir;
+        GlobalAccess access(testConfig(dir.path()));
+        QCoro::waitFor(access.load());
+        QVERIFY(!access.createController(nullptr));
+        QVERIFY(!access.current());
+
+        Json record = Json::parse(R"({"macaddr": "00:00:00:00:01:02", "name": "Hall",
+            "localname": "Front desk", "ipaddr": "10.1.2.3", "model": "MX2", "version": "4.0"})");
+        QCoro::waitFor(access.updateControllerInfo(record));
+        QVERIFY(access.createController(nullptr));
+        const auto controller = access.current();
+        QVERIFY(controller);
+        QCOMPARE(controller->identity().name, "Front desk");
+        QCOMPARE(controller->identity().ipaddr, "10.1.2.3");
+        QVERIFY(!controller->identity().cloud);
+        QVERIFY(controller->identity().url.isEmpty());
+        QCOMPARE(controller->loginStatus()->value(), "logout");
+        QCOMPARE(controller->hwKey(), "258");
+
+        QVERIFY(access.createController(nullptr));
+        QVERIFY(access.current() != controller);
     }
 };
 

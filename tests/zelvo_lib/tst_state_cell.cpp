@@ -109,13 +109,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("time");
         QTest::addColumn<QDateTime>("expected");
-        const QDateTime unchanged(QDate(2000, 1, 1), QTime(0, 0));
+        const QDateTime unchanged(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
         QTest::newRow("seconds") << "2024-03-15"
-                                 << "14:35:20" << QDateTime(QDate(2024, 3, 15), QTime(14, 35, 20));
+                                 << "14:35:20"
+                                 << QDateTime(QDate(2024, 3, 15), QTime(14, 35, 20), Qt::UTC);
         QTest::newRow("minutes") << "2024-02-29"
-                                 << "23:59" << QDateTime(QDate(2024, 2, 29), QTime(23, 59));
+                                 << "23:59"
+                                 << QDateTime(QDate(2024, 2, 29), QTime(23, 59), Qt::UTC);
+        // Skipped by daylight saving in many zones; the controller's clock still says it.
+        QTest::newRow("spring gap")
+            << "2024-03-31"
+            << "02:30" << QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC);
         QTest::newRow("bad date") << "2024-13-01"
                                   << "10:00" << unchanged;
+        QTest::newRow("bad time") << "2024-03-01"
+                                  << "25:00" << unchanged;
         QTest::newRow("empty") << ""
                                << "" << unchanged;
     }
@@ -124,7 +132,7 @@ private Q_SLOTS:
         QFETCH(QString, time);
         QFETCH(QDateTime, expected);
         DateTimeInfo info;
-        info.StateCell<QDateTime>::set(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+        info.StateCell<QDateTime>::set(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
         info.set(Json{{"date", date.toStdString()}, {"time", time.toStdString()}});
         QCOMPARE(info.value(), expected);
     }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "json.h"
+#include "period_windows.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+
+class GlobalAccess;
+class ZelvoController;
+
+// Loads the period data sets of the energy and water tiles and the list of
+// air-quality rooms from the current controller, and publishes each set as a
+// named cell once all of its operation's replies are in. The global state
+// outlives every load, so nothing else is held across a wait.
+namespace DashboardData {
+
+QCoro::Task<> getEnergyData(GlobalAccess& access);
+QCoro::Task<> getWaterData(GlobalAccess& access);
+QCoro::Task<> getIaq(GlobalAccess& access);
+
+// Point ids listed under key in a settings document; anything else is empty.
+QStringList pointIds(const Json& document, const char* key);
+// The document's "eui_period" as a number, text or integer; nothing when absent.
+std::optional<int> euiPeriod(const Json& document);
+
+QCoro::Task<Json> hourly(std::shared_ptr<ZelvoController> controller, PeriodWindows::Hours window,
+                         QStringList points);
+QCoro::Task<Json> daily(std::shared_ptr<ZelvoController> controller, PeriodWindows::Days window,
+                        QStringList points);
+QCoro::Task<Json> monthly(std::shared_ptr<ZelvoController> controller, PeriodWindows::Days window,
+                          QStringList points);
+
+} // namespace DashboardData
