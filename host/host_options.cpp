@@ -20,13 +20,29 @@ std::variant<HostOptions, HostOptions::Exit> HostOptions::parse(const QStringLis
     const QCommandLineOption installation(
         QStringLiteral("installation"), QStringLiteral("Read the installation settings from FILE."),
         QStringLiteral("FILE"));
-    parser.addOptions({help, version, windowed, dataDir, installation});
-    parser.addPositionalArgument(QStringLiteral("arguments"),
-                                 QStringLiteral("Handed on to the application."),
-                                 QStringLiteral("[arguments...]"));
+    const QCommandLineOption qrc(QStringLiteral("qrc"),
+                                 QStringLiteral("provision: the controller's registration file."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption mac(
+        QStringLiteral("mac"),
+        QStringLiteral("provision: the MAC address of a controller found on the network."),
+        QStringLiteral("MAC"));
+    const QCommandLineOption user(
+        QStringLiteral("user"),
+        QStringLiteral("provision: the login name (the password is read from standard input)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption data(QStringLiteral("data"),
+                                  QStringLiteral("check: also load and total every data set."));
+    parser.addOptions({help, version, windowed, dataDir, installation, qrc, mac, user, data});
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("Without a window: discover (list the controllers on the network), "
+                       "provision (store a controller and its login), check (log in with the "
+                       "stored login and report)."),
+        QStringLiteral("[discover | provision | check]"));
 
     if (!parser.parse(arguments)) {
-        return Exit{2, parser.errorText() + QStringLiteral("\n\n") + parser.helpText()};
+        return Exit{1, parser.errorText() + QStringLiteral("\n\n") + parser.helpText()};
     }
     if (parser.isSet(help)) {
         // Name the program as users know it, not by the path it was started from.
@@ -43,8 +59,22 @@ std::variant<HostOptions, HostOptions::Exit> HostOptions::parse(const QStringLis
     options.dataDir = parser.value(dataDir);
     options.installationFile = parser.value(installation);
     options.appArguments = parser.positionalArguments();
+    static const QStringList commands{QStringLiteral("discover"), QStringLiteral("provision"),
+                                      QStringLiteral("check")};
+    if (!options.appArguments.isEmpty() && commands.contains(options.appArguments.first())) {
+        options.command = options.appArguments.takeFirst();
+    }
+    options.qrcFile = parser.value(qrc);
+    options.mac = parser.value(mac);
+    options.user = parser.value(user);
+    options.withData = parser.isSet(data);
+    if (options.command == QLatin1StringView("provision") &&
+        (options.user.isEmpty() || options.qrcFile.isEmpty() == options.mac.isEmpty())) {
+        return Exit{1, QStringLiteral("provision needs --user NAME and one of --qrc FILE or "
+                                      "--mac MAC; the password is read from standard input\n")};
+    }
     if (parser.isSet(dataDir) && options.dataDir.isEmpty()) {
-        return Exit{2, QStringLiteral("--data-dir needs a directory\n")};
+        return Exit{1, QStringLiteral("--data-dir needs a directory\n")};
     }
     return options;
 }

@@ -12,6 +12,14 @@ struct HostOptions {
     QString installationFile; // empty: installation.ini beside the program
     QStringList appArguments; // handed on to the application
 
+    // Installer commands that run without a window: "discover", "provision",
+    // "check"; empty for the dashboard itself.
+    QString command;
+    QString qrcFile;
+    QString mac;
+    QString user;
+    bool withData = false;
+
     struct Exit {
         int code;
         QString text; // printed before exiting: help, version or the error

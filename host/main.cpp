@@ -1,11 +1,45 @@
 #include "app_entry.h"
+#include "global_access.h"
 #include "host_options.h"
 #include "host_window.h"
+#include "installer_commands.h"
 #include "windows_integration.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 #include <cstdio>
+
+namespace {
+
+// The installer commands: no window, the real session, an exit code.
+int runCommand(int argc, char* argv[], const HostOptions& options) {
+    QCoreApplication application(argc, argv);
+    AppEntry::prepare({options.dataDir, options.installationFile, options.appArguments});
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QString password;
+    if (options.command == QLatin1StringView("provision")) {
+        // Never from the command line, where other users could read it.
+        password = QTextStream(stdin).readLine();
+    }
+    InstallerCommands commands(GlobalAccess::rsys(), out, err);
+    auto task = options.command == QLatin1StringView("discover") ? commands.discover()
+                : options.command == QLatin1StringView("provision")
+                    ? commands.provision(options.qrcFile, options.mac, options.user, password)
+                    : commands.check(options.withData);
+    int code = InstallerCommands::Usage;
+    QCoro::connect(std::move(task), &application, [&code, &out, &err](int result) {
+        code = result;
+        out.flush();
+        err.flush();
+        QCoreApplication::exit(result);
+    });
+    QCoreApplication::exec();
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     WindowsIntegration::attachParentConsole();
@@ -23,6 +57,9 @@ int main(int argc, char* argv[]) {
         return exit->code;
     }
     const auto& options = std::get<HostOptions>(parsed);
+    if (!options.command.isEmpty()) {
+        return runCommand(argc, argv, options);
+    }
 
     QApplication application(argc, argv);
     HostWindow window(options.windowed);

@@ -10,7 +10,7 @@
 
 namespace AppEntry {
 
-QWidget* run(const Arguments& arguments) {
+void prepare(const Arguments& arguments) {
     QString dataDir = arguments.dataDir;
     if (dataDir.isEmpty()) {
         dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -25,6 +25,10 @@ QWidget* run(const Arguments& arguments) {
                                                          ? InstallationSettings::defaultPath()
                                                          : arguments.installationFile);
     GlobalAccess::configure(std::move(config));
+}
+
+QWidget* run(const Arguments& arguments) {
+    prepare(arguments);
     return new ZelvoApp(GlobalAccess::rsys());
 }
 

@@ -15,8 +15,10 @@ struct Arguments {
     QStringList arguments;
 };
 
-// Prepares the data directory, the log and the global state, and returns the
-// application's root. Needs a running QApplication.
+// Prepares the data directory, the log and the global state.
+void prepare(const Arguments& arguments);
+
+// Prepares, and returns the application's root. Needs a QApplication.
 QWidget* run(const Arguments& arguments);
 
 } // namespace AppEntry

@@ -13,10 +13,15 @@ private Q_SLOTS:
         QTest::newRow("help") << QStringList{"prog", "--help"} << 0 << "Usage: DashboardForZelvo";
         QTest::newRow("version") << QStringList{"prog", "--version"} << 0
                                  << "DashboardForZelvo 1.0.4";
-        QTest::newRow("unknown option") << QStringList{"prog", "--fullscreen"} << 2 << "fullscreen";
+        QTest::newRow("unknown option") << QStringList{"prog", "--fullscreen"} << 1 << "fullscreen";
         QTest::newRow("data dir without value")
-            << QStringList{"prog", "--data-dir"} << 2 << "data-dir";
-        QTest::newRow("empty data dir") << QStringList{"prog", "--data-dir", ""} << 2 << "data-dir";
+            << QStringList{"prog", "--data-dir"} << 1 << "data-dir";
+        QTest::newRow("provision without user")
+            << QStringList{"prog", "provision", "--qrc", "a.qrc"} << 1 << "--user";
+        QTest::newRow("provision with qrc and mac")
+            << QStringList{"prog", "provision", "--qrc", "a.qrc", "--mac", "AA", "--user", "u"} << 1
+            << "one of";
+        QTest::newRow("empty data dir") << QStringList{"prog", "--data-dir", ""} << 1 << "data-dir";
     }
     void exits() {
         QFETCH(QStringList, arguments);
@@ -39,7 +44,19 @@ private Q_SLOTS:
         QCOMPARE(options->installationFile, "/etc/i.ini");
         QCOMPARE(options->appArguments, QStringList{"extra"});
 
+        const auto check = std::get<HostOptions>(
+            HostOptions::parse({"prog", "check", "--data", "--data-dir", "/tmp/d"}));
+        QCOMPARE(check.command, "check");
+        QVERIFY(check.withData);
+        QVERIFY(check.appArguments.isEmpty());
+        const auto provision = std::get<HostOptions>(
+            HostOptions::parse({"prog", "provision", "--mac", "AA:BB", "--user", "demo"}));
+        QCOMPARE(provision.command, "provision");
+        QCOMPARE(provision.mac, "AA:BB");
+        QCOMPARE(provision.user, "demo");
+
         const auto plain = std::get<HostOptions>(HostOptions::parse({"prog"}));
+        QVERIFY(plain.command.isEmpty());
         QVERIFY(!plain.windowed);
         QVERIFY(plain.dataDir.isEmpty());
         QVERIFY(plain.installationFile.isEmpty());
