@@ -90,7 +90,7 @@ bool GlobalAccess::createController(std::shared_ptr<ConnectionProcess> handler) 
     const auto text = [&record](const char* key) {
         return JsonValue::text(*record, key).value_or(QString());
     };
-    ControllerIdentity identity;
+    ZelvoControllerIdentity identity;
     identity.name = JsonValue::text(*record, "localname").value_or(text("name"));
     identity.url = text("url");
     identity.cloud = JsonValue::boolean(*record, "cloud").value_or(false);

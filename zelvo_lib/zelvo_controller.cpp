@@ -23,7 +23,7 @@ Json failReply() {
 ZelvoController::ZelvoController(std::shared_ptr<ConnectionProcess> handler,
                                  std::shared_ptr<LogoutReason> logoutReason,
                                  std::shared_ptr<DateTimeInfo> dateTimeInfo, QString appVersion,
-                                 ControllerIdentity identity, QObject* parent)
+                                 ZelvoControllerIdentity identity, QObject* parent)
     : QObject(parent), handler_(std::move(handler)), logoutReason_(std::move(logoutReason)),
       dateTimeInfo_(std::move(dateTimeInfo)), appVersion_(std::move(appVersion)),
       identity_(std::move(identity)), loginStatus_(StateCell<QString>::of(statusLogout)),

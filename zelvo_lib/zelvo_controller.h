@@ -19,7 +19,7 @@
 #include <optional>
 
 // The identity of a controller as the program knows it.
-struct ControllerIdentity {
+struct ZelvoControllerIdentity {
     QString macaddr;
     QString ipaddr;
     QString model;
@@ -37,7 +37,7 @@ public:
     ZelvoController(std::shared_ptr<ConnectionProcess> handler,
                     std::shared_ptr<LogoutReason> logoutReason,
                     std::shared_ptr<DateTimeInfo> dateTimeInfo, QString appVersion,
-                    ControllerIdentity identity, QObject* parent = nullptr);
+                    ZelvoControllerIdentity identity, QObject* parent = nullptr);
     ~ZelvoController() override;
 
     // Starts a new attempt on new connections; a cloud controller is tried
@@ -65,7 +65,7 @@ public:
 
     QString hwKey() const { return WsCloud::clientKey(identity_.macaddr); }
     QString accountClass() const { return api_->accountClass(); }
-    const ControllerIdentity& identity() const { return identity_; }
+    const ZelvoControllerIdentity& identity() const { return identity_; }
     QString loginName() const { return name_; }
 
     ApiImpl& api() { return *api_; }
@@ -99,7 +99,7 @@ private:
     std::shared_ptr<LogoutReason> logoutReason_;
     std::shared_ptr<DateTimeInfo> dateTimeInfo_;
     QString appVersion_;
-    ControllerIdentity identity_;
+    ZelvoControllerIdentity identity_;
     QString name_;
     QString passwd_;
     std::optional<QString> uuid_;
