@@ -1,0 +1,184 @@
+#include "fault_switches.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr int maxDelayMs = 10 * 60 * 1000;
+
+std::optional<bool> onOff(const QString& value, const char* on, const char* off) {
+    if (value == QLatin1String(on)) {
+        return true;
+    }
+    if (value == QLatin1String(off)) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> refused(QString* error, const QString& why) {
+    if (error != nullptr) {
+        *error = why;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString FaultSwitches::usage() {
+    return QStringLiteral("refuse on|off; drop; drop-after N|off; time-events stop|resume; "
+                          "ng WORD; ng-off WORD; ng-clear; delay MS; "
+                          "malformed not-json|bad-hex|zip-bomb|wrong-types; "
+                          "login-result WORD|off; relay-connect refuse|accept; "
+                          "relay-login silent|answer");
+}
+
+std::optional<QString> FaultSwitches::apply(const QString& line, QString* error) {
+    const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty()) {
+        return refused(error, QStringLiteral("empty command"));
+    }
+    const QString command = words.at(0);
+    static const QStringList known{QStringLiteral("refuse"),
+                                   QStringLiteral("drop"),
+                                   QStringLiteral("drop-after"),
+                                   QStringLiteral("time-events"),
+                                   QStringLiteral("ng"),
+                                   QStringLiteral("ng-off"),
+                                   QStringLiteral("ng-clear"),
+                                   QStringLiteral("delay"),
+                                   QStringLiteral("malformed"),
+                                   QStringLiteral("login-result"),
+                                   QStringLiteral("relay-connect"),
+                                   QStringLiteral("relay-login")};
+    if (!known.contains(command)) {
+        return refused(error, QStringLiteral("unknown command: ") + command);
+    }
+    const QString value = words.size() > 1 ? words.at(1) : QString();
+    if (words.size() > 2 ||
+        ((command == QLatin1String("drop") || command == QLatin1String("ng-clear")) &&
+         !value.isEmpty())) {
+        return refused(error, QStringLiteral("too many words: ") + line);
+    }
+    if (command == QLatin1String("drop") && value.isEmpty()) {
+        Q_EMIT dropRequested();
+        return QStringLiteral("dropping every connection");
+    }
+    if (command == QLatin1String("ng-clear") && value.isEmpty()) {
+        m_ng.clear();
+        return QStringLiteral("answering every command");
+    }
+    if (value.isEmpty()) {
+        return refused(error, QStringLiteral("missing value: ") + line);
+    }
+    if (command == QLatin1String("refuse")) {
+        const std::optional<bool> on = onOff(value, "on", "off");
+        if (!on) {
+            return refused(error, QStringLiteral("refuse takes on or off"));
+        }
+        if (*on != m_refusing) {
+            m_refusing = *on;
+            Q_EMIT refusingChanged(m_refusing);
+        }
+        return m_refusing ? QStringLiteral("refusing connections")
+                          : QStringLiteral("accepting connections");
+    }
+    if (command == QLatin1String("drop-after")) {
+        if (value == QLatin1String("off")) {
+            m_dropAfter = -1;
+            return QStringLiteral("connections are kept");
+        }
+        bool ok = false;
+        const int count = value.toInt(&ok);
+        if (!ok || count < 0) {
+            return refused(error, QStringLiteral("drop-after takes a count or off"));
+        }
+        m_dropAfter = count;
+        return QStringLiteral("dropping connections after %1 messages").arg(count);
+    }
+    if (command == QLatin1String("time-events")) {
+        const std::optional<bool> on = onOff(value, "resume", "stop");
+        if (!on) {
+            return refused(error, QStringLiteral("time-events takes stop or resume"));
+        }
+        m_timeEvents = *on;
+        return m_timeEvents ? QStringLiteral("time events resumed")
+                            : QStringLiteral("time events stopped");
+    }
+    if (command == QLatin1String("ng")) {
+        m_ng.insert(value);
+        return QStringLiteral("answering NG for ") + value;
+    }
+    if (command == QLatin1String("ng-off")) {
+        m_ng.remove(value);
+        return QStringLiteral("answering ") + value;
+    }
+    if (command == QLatin1String("delay")) {
+        bool ok = false;
+        const int ms = value.toInt(&ok);
+        if (!ok || ms < 0 || ms > maxDelayMs) {
+            return refused(error, QStringLiteral("delay takes milliseconds up to 600000"));
+        }
+        m_delayMs = ms;
+        return QStringLiteral("replies delayed by %1 ms").arg(ms);
+    }
+    if (command == QLatin1String("malformed")) {
+        for (const MalformedKind kind : {MalformedKind::NotJson, MalformedKind::BadHex,
+                                         MalformedKind::ZipBomb, MalformedKind::WrongTypes}) {
+            if (value == malformedName(kind)) {
+                m_malformed = kind;
+                return QStringLiteral("next reply malformed: ") + value;
+            }
+        }
+        return refused(error, QStringLiteral("malformed takes not-json, bad-hex, zip-bomb "
+                                             "or wrong-types"));
+    }
+    if (command == QLatin1String("login-result")) {
+        if (value == QLatin1String("OK")) {
+            return refused(error, QStringLiteral("login-result takes a refusal such as "
+                                                 "access_limit, or off"));
+        }
+        m_loginResult = value == QLatin1String("off") ? QString() : value;
+        return m_loginResult.isEmpty() ? QStringLiteral("logins checked")
+                                       : QStringLiteral("every login answers ") + value;
+    }
+    if (command == QLatin1String("relay-connect")) {
+        const std::optional<bool> refuse = onOff(value, "refuse", "accept");
+        if (!refuse) {
+            return refused(error, QStringLiteral("relay-connect takes refuse or accept"));
+        }
+        m_relayConnectRefused = *refuse;
+        return m_relayConnectRefused ? QStringLiteral("relay refuses connect")
+                                     : QStringLiteral("relay accepts connect");
+    }
+    if (command == QLatin1String("relay-login")) {
+        const std::optional<bool> silent = onOff(value, "silent", "answer");
+        if (!silent) {
+            return refused(error, QStringLiteral("relay-login takes silent or answer"));
+        }
+        m_relayLoginSilent = *silent;
+        return m_relayLoginSilent ? QStringLiteral("relay ignores logins")
+                                  : QStringLiteral("relay answers logins");
+    }
+    return refused(error, QStringLiteral("unknown command: ") + command);
+}
+
+QString FaultSwitches::malformedName(MalformedKind kind) {
+    switch (kind) {
+    case MalformedKind::NotJson:
+        return QStringLiteral("not-json");
+    case MalformedKind::BadHex:
+        return QStringLiteral("bad-hex");
+    case MalformedKind::ZipBomb:
+        return QStringLiteral("zip-bomb");
+    case MalformedKind::WrongTypes:
+        return QStringLiteral("wrong-types");
+    case MalformedKind::None:
+        break;
+    }
+    return {};
+}
+
+MalformedKind FaultSwitches::takeMalformed() {
+    return std::exchange(m_malformed, MalformedKind::None);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+enum class MalformedKind { None, NotJson, BadHex, ZipBomb, WrongTypes };
+
+// The faults a test or an installer can switch on, from the command line
+// ("--fault") and at run time from standard input, one command per line:
+//
+//   refuse on|off              close (reopen) the local controller's port
+//   drop                       drop every connection now
+//   drop-after N|off           drop a connection when it receives message N+1
+//   time-events stop|resume    stop or resume the "time" events
+//   ng WORD | ng-off WORD | ng-clear
+//                              answer "NG" for a command or data request word
+//   delay MS                   hold every reply MS milliseconds (0: off)
+//   malformed not-json|bad-hex|zip-bomb|wrong-types
+//                              send the next reply malformed, once
+//   login-result WORD|off      answer every login with WORD (e.g. access_limit)
+//   relay-connect refuse|accept
+//   relay-login silent|answer  the relay never answers a login
+class FaultSwitches : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Applies one command line; the text to print, or nothing for a command
+    // that is not understood (error then says why).
+    std::optional<QString> apply(const QString& line, QString* error = nullptr);
+    static QString usage();
+    // "not-json", "bad-hex", "zip-bomb", "wrong-types"; empty for none.
+    static QString malformedName(MalformedKind kind);
+
+    bool refusing() const { return m_refusing; }
+    // -1: never.
+    int dropAfter() const { return m_dropAfter; }
+    bool timeEvents() const { return m_timeEvents; }
+    bool answersNg(const QString& word) const { return m_ng.contains(word); }
+    int delayMs() const { return m_delayMs; }
+    QString loginResult() const { return m_loginResult; }
+    bool relayConnectRefused() const { return m_relayConnectRefused; }
+    bool relayLoginSilent() const { return m_relayLoginSilent; }
+
+    // The malformed form armed for the next reply, disarmed by taking it.
+    MalformedKind takeMalformed();
+
+Q_SIGNALS:
+    void dropRequested();
+    void refusingChanged(bool refusing);
+
+private:
+    bool m_refusing = false;
+    int m_dropAfter = -1;
+    bool m_timeEvents = true;
+    QSet<QString> m_ng;
+    int m_delayMs = 0;
+    MalformedKind m_malformed = MalformedKind::None;
+    QString m_loginResult;
+    bool m_relayConnectRefused = false;
+    bool m_relayLoginSilent = false;
+};
