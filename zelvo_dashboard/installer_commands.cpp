@@ -113,7 +113,7 @@ QCoro::Task<int> InstallerCommands::check(bool withData) {
         out_ << "Logged out: " << access_.logoutReason()->value() << '\n';
         co_return LoggedOut;
     }
-    const ControllerIdentity& identity = controller->identity();
+    const ZelvoControllerIdentity& identity = controller->identity();
     out_ << "Controller: " << identity.name << " (" << identity.model << ' ' << identity.version
          << ", " << identity.macaddr << ", "
          << (controller->activeConnection() == nullptr ? QStringLiteral("no connection")
