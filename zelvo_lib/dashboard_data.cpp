@@ -2,6 +2,7 @@
 
 #include "cell_names.h"
 #include "global_access.h"
+#include "settings_document.h"
 #include "zelvo_controller.h"
 
 #include <utility>
@@ -10,51 +11,13 @@
 namespace DashboardData {
 namespace {
 
-std::optional<Json> settings(GlobalAccess& access, const QString& name) {
-    const auto cell = access.getProvider<JsonSnapshot>(name);
-    if (!cell) {
-        return std::nullopt;
-    }
-    const JsonSnapshot document = cell->value();
-    return document ? *document : Json::object();
-}
-
 void publishAll(GlobalAccess& access, std::vector<std::pair<QString, Json>>& sets) {
     for (auto& [name, series] : sets) {
-        access.setProvider(name,
-                           StateCell<JsonSnapshot>::of(JsonValue::snapshot(std::move(series))));
+        access.publish(name, std::move(series));
     }
 }
 
 } // namespace
-
-QStringList pointIds(const Json& document, const char* key) {
-    QStringList ids;
-    const auto list = document.is_object() ? document.find(key) : document.end();
-    if (list == document.end() || !list->is_array()) {
-        return ids;
-    }
-    for (const Json& id : *list) {
-        if (id.is_string()) {
-            ids.append(JsonValue::fromStd(id.get<std::string>()));
-        }
-    }
-    return ids;
-}
-
-std::optional<int> euiPeriod(const Json& document) {
-    if (const auto number = JsonValue::integer(document, "eui_period")) {
-        return static_cast<int>(*number);
-    }
-    if (const auto text = JsonValue::text(document, "eui_period")) {
-        bool ok = false;
-        const int value = text->toInt(&ok);
-        if (ok) {
-            return value;
-        }
-    }
-    return std::nullopt;
-}
 
 QCoro::Task<Json> hourly(std::shared_ptr<ZelvoController> controller, PeriodWindows::Hours window,
                          QStringList points) {
@@ -77,18 +40,19 @@ QCoro::Task<Json> monthly(std::shared_ptr<ZelvoController> controller, PeriodWin
 }
 
 QCoro::Task<> getEnergyData(GlobalAccess& access) {
-    const auto document = settings(access, CellName::energySettings);
+    const auto document = SettingsDocument::fromCell(access, CellName::energySettings);
     const auto controller = access.current();
     if (!document || !controller) {
         co_return;
     }
-    const QStringList meters = pointIds(*document, "meter");
+    const QStringList meters = document->list("meter");
     const QDateTime now = access.dateTimeInfo()->value();
     const PeriodWindows::Windows w = PeriodWindows::at(now);
     std::vector<std::pair<QString, Json>> sets;
-    sets.emplace_back(
-        CellName::eui12mState,
-        co_await monthly(controller, PeriodWindows::eui(now, euiPeriod(*document)), meters));
+    sets.emplace_back(CellName::eui12mState,
+                      co_await monthly(controller,
+                                       PeriodWindows::eui(now, document->number("eui_period")),
+                                       meters));
     sets.emplace_back(CellName::energy24hState, co_await hourly(controller, w.hours24, meters));
     sets.emplace_back(CellName::energy24hPrevState,
                       co_await hourly(controller, w.hours24Prev, meters));
@@ -104,13 +68,13 @@ QCoro::Task<> getEnergyData(GlobalAccess& access) {
 }
 
 QCoro::Task<> getWaterData(GlobalAccess& access) {
-    const auto document = settings(access, CellName::waterSettings);
+    const auto document = SettingsDocument::fromCell(access, CellName::waterSettings);
     const auto controller = access.current();
     if (!document || !controller) {
         co_return;
     }
-    const QStringList consumption = pointIds(*document, "wc_meter");
-    const QStringList recycled = pointIds(*document, "wr_meter");
+    const QStringList consumption = document->list("wc_meter");
+    const QStringList recycled = document->list("wr_meter");
     const PeriodWindows::Windows w = PeriodWindows::at(access.dateTimeInfo()->value());
     std::vector<std::pair<QString, Json>> sets;
     sets.emplace_back(CellName::wc24h, co_await hourly(controller, w.hours24, consumption));

@@ -19,11 +19,6 @@ QCoro::Task<> getEnergyData(GlobalAccess& access);
 QCoro::Task<> getWaterData(GlobalAccess& access);
 QCoro::Task<> getIaq(GlobalAccess& access);
 
-// Point ids listed under key in a settings document; anything else is empty.
-QStringList pointIds(const Json& document, const char* key);
-// The document's "eui_period" as a number, text or integer; nothing when absent.
-std::optional<int> euiPeriod(const Json& document);
-
 QCoro::Task<Json> hourly(std::shared_ptr<ZelvoController> controller, PeriodWindows::Hours window,
                          QStringList points);
 QCoro::Task<Json> daily(std::shared_ptr<ZelvoController> controller, PeriodWindows::Days window,

@@ -167,3 +167,7 @@ void GlobalAccess::createNotifiers() {
     logoutReason_ = std::make_shared<LogoutReason>();
     dateTimeInfo_ = std::make_shared<DateTimeInfo>();
 }
+
+void GlobalAccess::publish(const QString& name, Json value) {
+    setProvider(name, StateCell<JsonSnapshot>::of(JsonValue::snapshot(std::move(value))));
+}

@@ -83,6 +83,8 @@ public:
         return std::dynamic_pointer_cast<StateCell<T>>(getProvider(name));
     }
     void clearProviders();
+    // Publishes a new cell holding the document or series under the name.
+    void publish(const QString& name, Json value);
 
     void createNotifiers();
     const std::shared_ptr<LogoutReason>& logoutReason() const { return logoutReason_; }

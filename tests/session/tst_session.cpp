@@ -3,6 +3,7 @@
 #include "global_access.h"
 #include "lib_extension.h"
 #include "session_fixture.h"
+#include "settings_document.h"
 #include "sim_app.h"
 #include "state_loggingin.h"
 #include "time_watchdog.h"
@@ -114,8 +115,17 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(api.getOldestEnergy()).value_or(0) > 0);
         QVERIFY(!QCoro::waitFor(api.loadRoomIaqData()).isEmpty());
 
+        // The save helper publishes the document anew only when the save worked.
+        const Json water = Json::parse(R"({"wc_meter": ["wm-1"], "wr_meter": []})");
+        QVERIFY(QCoro::waitFor(SettingsDocument::save(GlobalAccess::rsys(), "demo_db_water.json",
+                                                      CellName::waterSettings, water)));
+        QVERIFY(document(CellName::waterSettings) == water);
+
         QVERIFY(!fixture.command("ng save_json").startsWith("error:"));
         QVERIFY(!QCoro::waitFor(api.saveJsonFile("demo_test.json", saved)));
+        QVERIFY(!QCoro::waitFor(SettingsDocument::save(GlobalAccess::rsys(), "demo_db_water.json",
+                                                       CellName::waterSettings, Json::object())));
+        QVERIFY(document(CellName::waterSettings) == water);
     }
 
     void sameKeyRepliesInOrder() {

@@ -1,6 +1,6 @@
 #include "api_impl.h"
-#include "dashboard_data.h"
 #include "period_windows.h"
+#include "settings_document.h"
 
 #include <QTest>
 
@@ -110,7 +110,9 @@ private Q_SLOTS:
         if (!period.isEmpty()) {
             document["eui_period"] = period.toStdString();
         }
-        QCOMPARE(keys(PeriodWindows::eui(now, DashboardData::euiPeriod(document)), true), expected);
+        QCOMPARE(
+            keys(PeriodWindows::eui(now, SettingsDocument(document).number("eui_period")), true),
+            expected);
     }
 
     void normalisedDates_data() {
