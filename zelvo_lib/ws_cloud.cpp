@@ -74,10 +74,10 @@ void WsCloud::handleText(const QString& text) {
             sendLogin();
             loginTimer_.start(SessionTimings::cloudLoginConfirm());
         } else {
-            close();
             if (sinkOpen()) {
                 post(eventPacket(QStringLiteral("no_controller")));
             }
+            close();
         }
         return;
     } else if (word == QLatin1StringView("close")) {

@@ -77,15 +77,16 @@ void WsLocal::handleText(const QString& text) {
         return;
     }
     const Json& data = (*packet)[2].size() > 1 ? (*packet)[2][1] : Json();
+    // Reported before the close, whose end report detaches the sink.
     if (JsonValue::text(data, "macaddr") != mac_) {
-        close();
         post(eventPacket(QStringLiteral("not_target")));
+        close();
         return;
     }
     const auto model = JsonValue::text(data, "model");
     if (!targetModels_.isEmpty() && (!model || !targetModels_.contains(*model))) {
-        close();
         post(eventPacket(QStringLiteral("logout"), "not_target"));
+        close();
         return;
     }
     post(*packet);

@@ -101,8 +101,10 @@ void ZelvoWs::close() {
 }
 
 void ZelvoWs::quickClose() {
-    close();
+    // Reported first: the socket's own end report may come at once and
+    // detach the sink.
     post(eventPacket(QStringLiteral("connection_closed"), JsonValue::toStd(kindName())));
+    close();
 }
 
 void ZelvoWs::dispose() {

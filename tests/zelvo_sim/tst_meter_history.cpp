@@ -16,7 +16,8 @@ const QDateTime later(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC);
 
 MeterHistory demoHistory() {
     MeterHistory history(MeterHistory::oldestFor(clockStart));
-    for (const PointCatalog::Meter& meter : PointCatalog::demo(clockStart).meters()) {
+    const PointCatalog catalog = PointCatalog::demo(clockStart);
+    for (const PointCatalog::Meter& meter : catalog.meters()) {
         history.addMeter(meter.id, meter.profile);
     }
     return history;
