@@ -6,7 +6,7 @@
 #include <QDateTime>
 
 // The controller's clock as last reported: its wall-clock date and time,
-// held with the UTC spec so that date() and time() are the controller's own
+// held as if it were UTC so that date() and time() are the controller's own
 // fields whatever this PC's time zone.
 class DateTimeInfo : public StateCell<QDateTime> {
 
