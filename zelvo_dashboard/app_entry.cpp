@@ -4,6 +4,7 @@
 #include "global_access.h"
 #include "installation_settings.h"
 #include "zelvo_app.h"
+#include "zelvo_style.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -29,6 +30,7 @@ void prepare(const Arguments& arguments) {
 
 QWidget* run(const Arguments& arguments) {
     prepare(arguments);
+    ZelvoStyle::applyTheme();
     return new ZelvoApp(GlobalAccess::rsys());
 }
 

@@ -1,0 +1,42 @@
+#include "widget_fixture.h"
+
+#include "zelvo_style.h"
+
+#include <QCoro/QCoroTask>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+void initWidgetTests() {
+    static QTemporaryDir dir;
+    GlobalAccessConfig config;
+    config.dataDir = dir.path();
+    config.secretsBackend = ProtectedStore::Backend::File;
+    GlobalAccess::configure(config);
+    QVERIFY(QCoro::waitFor(GlobalAccess::rsys().stringTable().loadStringTable()));
+    QVERIFY(ZelvoStyle::loadFonts());
+    ZelvoStyle::applyTheme();
+}
+
+QImage paintImage(QSize size, const std::function<void(QPainter&, const QRectF&)>& paint,
+                  QColor background) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    paint(painter, QRectF(QPointF(), QSizeF(size)));
+    return image;
+}
+
+bool near(QRgb actual, QRgb expected, int tolerance) {
+    return qAbs(qRed(actual) - qRed(expected)) <= tolerance &&
+           qAbs(qGreen(actual) - qGreen(expected)) <= tolerance &&
+           qAbs(qBlue(actual) - qBlue(expected)) <= tolerance &&
+           qAbs(qAlpha(actual) - qAlpha(expected)) <= tolerance;
+}
+
+TestScreen::TestScreen(QSize size) {
+    resize(size);
+    show();
+    activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(this));
+}

@@ -1,0 +1,62 @@
+#include "list_item.h"
+
+#include "icon_view.h"
+#include "side_scroll.h"
+#include "words.h"
+#include "zelvo_colors.h"
+#include "zelvo_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+QLabel* styledLabel(const QString& text, QColor colour) {
+    auto* label = new QLabel(text);
+    label->setFont(ZelvoStyle::font(ZelvoStyle::std));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+ListItem::ListItem(QString labelKey, Options options, QWidget* parent)
+    : QWidget(parent), label_(styledLabel(word(labelKey), options.textColor)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(options.padding);
+    row->setSpacing(0);
+
+    auto* left = new QWidget;
+    auto* leftRow = new QHBoxLayout(left);
+    leftRow->setContentsMargins(0, 0, 0, 0);
+    leftRow->setSpacing(0);
+    if (!options.icon.isEmpty()) {
+        leftRow->addWidget(new IconView(options.icon, {}, 20));
+        leftRow->addSpacing(8);
+    }
+    leftRow->addWidget(label_);
+    leftRow->addStretch(1);
+    row->addWidget(new SideScroll(left), 1);
+
+    if (!options.iconValue.isEmpty()) {
+        row->addWidget(new IconView(options.iconValue, QColor::fromRgba(0xFF131314), 20));
+    }
+    if (!options.iconValue.isEmpty() && !options.value.isEmpty()) {
+        row->addSpacing(8);
+    }
+    if (!options.value.isEmpty()) {
+        value_ = styledLabel(word(options.value), QColor::fromRgba(ZelvoColors::fontGray));
+        row->addWidget(value_);
+    }
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QString ListItem::labelText() const {
+    return label_->text();
+}
+
+QString ListItem::valueText() const {
+    return value_ ? value_->text() : QString();
+}
