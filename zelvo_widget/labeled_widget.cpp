@@ -1,6 +1,5 @@
 #include "labeled_widget.h"
 
-#include "icon_view.h"
 #include "side_scroll.h"
 #include "words.h"
 
@@ -19,17 +18,7 @@ LabeledWidget::LabeledWidget(QString labelKey, QWidget* control, Options options
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(options.padding);
     row->setSpacing(0);
-    auto* left = new QWidget;
-    auto* leftRow = new QHBoxLayout(left);
-    leftRow->setContentsMargins(0, 0, 7, 0);
-    leftRow->setSpacing(0);
-    if (!options.icon.isEmpty()) {
-        leftRow->addWidget(new IconView(options.icon, {}, 20));
-        leftRow->addSpacing(8);
-    }
-    leftRow->addWidget(label_);
-    leftRow->addStretch(1);
-    row->addWidget(new SideScroll(left), 1);
+    row->addWidget(SideScroll::iconLabel(options.icon, label_, 7), 1);
     if (control_) {
         row->addWidget(control_, 0, Qt::AlignVCenter);
     }

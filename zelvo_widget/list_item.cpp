@@ -28,17 +28,7 @@ ListItem::ListItem(QString labelKey, Options options, QWidget* parent)
     row->setContentsMargins(options.padding);
     row->setSpacing(0);
 
-    auto* left = new QWidget;
-    auto* leftRow = new QHBoxLayout(left);
-    leftRow->setContentsMargins(0, 0, 0, 0);
-    leftRow->setSpacing(0);
-    if (!options.icon.isEmpty()) {
-        leftRow->addWidget(new IconView(options.icon, {}, 20));
-        leftRow->addSpacing(8);
-    }
-    leftRow->addWidget(label_);
-    leftRow->addStretch(1);
-    row->addWidget(new SideScroll(left), 1);
+    row->addWidget(SideScroll::iconLabel(options.icon, label_, 0), 1);
 
     if (!options.iconValue.isEmpty()) {
         row->addWidget(new IconView(options.iconValue, QColor::fromRgba(0xFF131314), 20));

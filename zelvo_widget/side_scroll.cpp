@@ -1,5 +1,8 @@
 #include "side_scroll.h"
 
+#include "icon_view.h"
+
+#include <QHBoxLayout>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -34,4 +37,18 @@ void SideScroll::wheelEvent(QWheelEvent* event) {
     }
     bar->setValue(bar->value() - step / 4);
     event->accept();
+}
+
+SideScroll* SideScroll::iconLabel(const QString& iconPath, QWidget* label, int rightGap) {
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, rightGap, 0);
+    row->setSpacing(0);
+    if (!iconPath.isEmpty()) {
+        row->addWidget(new IconView(iconPath, {}, 20));
+        row->addSpacing(8);
+    }
+    row->addWidget(label);
+    row->addStretch(1);
+    return new SideScroll(content);
 }

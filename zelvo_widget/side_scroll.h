@@ -9,6 +9,10 @@ class SideScroll : public QScrollArea {
 public:
     explicit SideScroll(QWidget* content, QWidget* parent = nullptr);
 
+    // The leading part of list rows: an optional 20 px icon, then the label,
+    // scrolling sideways when long; rightGap keeps room before what follows.
+    static SideScroll* iconLabel(const QString& iconPath, QWidget* label, int rightGap);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
