@@ -3,16 +3,13 @@
 // there, to look at.
 
 #include "chart_samples.h"
-#include "global_access.h"
+#include "widget_fixture.h"
 #include "zelvo_chart.h"
 #include "zelvo_colors.h"
-#include "zelvo_style.h"
 
 #include <QApplication>
-#include <QCoro/QCoroTask>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -70,14 +67,7 @@ class ChartPaintBench : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        static QTemporaryDir dir;
-        GlobalAccessConfig config;
-        config.dataDir = dir.path();
-        config.secretsBackend = ProtectedStore::Backend::File;
-        GlobalAccess::configure(config);
-        QVERIFY(QCoro::waitFor(GlobalAccess::rsys().stringTable().loadStringTable()));
-        QVERIFY(ZelvoStyle::loadFonts());
-        ZelvoStyle::applyTheme();
+        initWidgetTests();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
         const QString png = qEnvironmentVariable("ZELVO_CHART_PNG");
