@@ -3,9 +3,9 @@
 // there, to look at.
 
 #include "chart_samples.h"
-#include "widget_fixture.h"
-#include "zelvo_chart.h"
-#include "zelvo_colors.h"
+#include "bench_fixture.h"
+#include "charts/zelvo_chart.h"
+#include "style/zelvo_colors.h"
 
 #include <QApplication>
 #include <QImage>
@@ -67,7 +67,7 @@ class ChartPaintBench : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        initWidgetTests();
+        QVERIFY(initBench());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
         const QString png = qEnvironmentVariable("ZELVO_CHART_PNG");

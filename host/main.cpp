@@ -1,5 +1,5 @@
 #include "app_entry.h"
-#include "global_access.h"
+#include "state/global_access.h"
 #include "host_options.h"
 #include "host_window.h"
 #include "installer_commands.h"

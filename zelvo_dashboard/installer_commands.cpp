@@ -1,14 +1,14 @@
 #include "installer_commands.h"
 
-#include "cell_names.h"
-#include "command_handler.h"
-#include "dashboard_data.h"
-#include "find_controller.h"
-#include "global_access.h"
-#include "lib_extension.h"
-#include "qrc_file_reader.h"
-#include "session_timings.h"
-#include "zelvo_controller.h"
+#include "state/cell_names.h"
+#include "session/command_handler.h"
+#include "data/dashboard_data.h"
+#include "link/find_controller.h"
+#include "state/global_access.h"
+#include "state/lib_extension.h"
+#include "link/qrc_file_reader.h"
+#include "session/session_timings.h"
+#include "session/zelvo_controller.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "zelvo_app.h"
 
-#include "global_access.h"
-#include "zelvo_colors.h"
-#include "zelvo_style.h"
+#include "state/global_access.h"
+#include "style/zelvo_colors.h"
+#include "style/zelvo_style.h"
 
 #include <QCoro/QCoroTask>
 #include <QPainter>

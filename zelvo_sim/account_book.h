@@ -1,6 +1,6 @@
 #pragma once
 
-#include "json.h"
+#include "state/json.h"
 
 #include <QString>
 

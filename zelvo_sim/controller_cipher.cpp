@@ -1,6 +1,6 @@
 #include "controller_cipher.h"
 
-#include "aes_cbc.h"
+#include "crypto/aes_cbc.h"
 
 #include <QRandomGenerator>
 #include <QStringDecoder>

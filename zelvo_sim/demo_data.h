@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document_store.h"
-#include "json.h"
+#include "state/json.h"
 #include "point_catalog.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "discovery_responder.h"
 
-#include "json.h"
+#include "state/json.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>

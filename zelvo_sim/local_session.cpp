@@ -1,7 +1,7 @@
 #include "local_session.h"
 
-#include "rsa_key.h"
-#include "secure_data.h"
+#include "crypto/rsa_key.h"
+#include "crypto/secure_data.h"
 
 void LocalSession::handlePacket(const Json& packet) {
     const Json& flag = packet[0];

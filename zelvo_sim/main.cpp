@@ -1,4 +1,4 @@
-#include "console_log.h"
+#include "state/console_log.h"
 #include "qrc_writer.h"
 #include "sim_app.h"
 #include "sim_options.h"

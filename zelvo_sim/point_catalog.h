@@ -1,7 +1,7 @@
 #pragma once
 
 #include "air_quality_model.h"
-#include "json.h"
+#include "state/json.h"
 #include "meter_history.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "relay_session.h"
 
-#include "console_log.h"
+#include "state/console_log.h"
 
 void RelaySession::handlePacket(const Json& packet) {
     const Json& flag = packet[0];

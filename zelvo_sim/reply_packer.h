@@ -2,7 +2,7 @@
 
 #include "controller_cipher.h"
 #include "fault_switches.h"
-#include "json.h"
+#include "state/json.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "controller_identity.h"
 #include "document_store.h"
 #include "fault_switches.h"
-#include "json.h"
+#include "state/json.h"
 #include "meter_requests.h"
 #include "point_catalog.h"
 #include "sim_clock.h"

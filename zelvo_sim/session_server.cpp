@@ -1,6 +1,6 @@
 #include "session_server.h"
 
-#include "console_log.h"
+#include "state/console_log.h"
 #include "local_session.h"
 #include "relay_session.h"
 

@@ -1,6 +1,6 @@
 #include "sim_app.h"
 
-#include "console_log.h"
+#include "state/console_log.h"
 #include "demo_data.h"
 #include "discovery_responder.h"
 #include "document_store.h"

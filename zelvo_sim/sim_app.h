@@ -3,7 +3,7 @@
 #include "account_book.h"
 #include "controller_identity.h"
 #include "fault_switches.h"
-#include "json.h"
+#include "state/json.h"
 #include "meter_history.h"
 #include "point_catalog.h"
 #include "sim_clock.h"

@@ -1,7 +1,7 @@
 #include "sim_session.h"
 
-#include "console_log.h"
-#include "packet_codec.h"
+#include "state/console_log.h"
+#include "crypto/packet_codec.h"
 
 #include <QWebSocket>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller_cipher.h"
-#include "json.h"
+#include "state/json.h"
 #include "sim_context.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global_access.h"
+#include "state/global_access.h"
 
 // A global state in a test's own data directory, secrets in a file.
 inline GlobalAccessConfig testConfig(const QString& dataDir) {

@@ -1,6 +1,6 @@
 #include "sim_client_fixture.h"
 
-#include "packet_codec.h"
+#include "crypto/packet_codec.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "json.h"
-#include "packet_codec.h"
-#include "rsa_key.h"
-#include "secure_data.h"
+#include "state/json.h"
+#include "crypto/packet_codec.h"
+#include "crypto/rsa_key.h"
+#include "crypto/secure_data.h"
 #include "sim_app.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "reply_packer.h"
 #include "sim_client_fixture.h"
 #include "zip_deflate.h"
-#include "zip_inflate.h"
+#include "crypto/zip_inflate.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "widget_fixture.h"
 
-#include "zelvo_style.h"
+#include "style/zelvo_style.h"
 
 #include <QCoro/QCoroTask>
 #include <QPainter>

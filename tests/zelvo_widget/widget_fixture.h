@@ -1,6 +1,6 @@
 #pragma once
 
-#include "global_access.h"
+#include "state/global_access.h"
 
 #include <QImage>
 #include <QRectF>

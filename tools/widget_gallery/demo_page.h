@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zelvo_page.h"
+#include "page/zelvo_page.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "gallery_view.h"
-#include "global_access.h"
-#include "zelvo_style.h"
+#include "state/global_access.h"
+#include "style/zelvo_style.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

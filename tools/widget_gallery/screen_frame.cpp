@@ -1,7 +1,7 @@
 #include "screen_frame.h"
 
-#include "screen_area.h"
-#include "zelvo_colors.h"
+#include "page/screen_area.h"
+#include "style/zelvo_colors.h"
 
 #include <QPainter>
 

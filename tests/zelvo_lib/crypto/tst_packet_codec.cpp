@@ -1,0 +1,320 @@
+#include "state/console_log.h"
+#include "state/json.h"
+#include "crypto/packet_codec.h"
+#include "crypto/secure_data.h"
+#include "crypto/zip_inflate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(PacketCodec::DecodeFailure)
+
+namespace {
+
+using PacketCodec::DecodeFailure;
+
+// Made with a preset dictionary ("name result data"); holds {"name":"x"}.
+const QByteArray dictionaryStream =
+    QByteArray::fromHex("78bb3409061bab56ca038a2859295528d5020019c503d4");
+
+QByteArray readVector(const QString& name) {
+    QFile file(QDir(qEnvironmentVariable("ZELVO_VECTORS_DIR")).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Json parsed(const QString& text) {
+    return JsonText::parse(text).value_or(Json());
+}
+
+QString compact(const Json& value) {
+    return JsonText::dumpText(value);
+}
+
+// qCompress puts a 4-byte length before the zlib stream.
+QByteArray zlibStream(const QByteArray& data) {
+    return qCompress(data).mid(4);
+}
+
+Json byteArray(const QByteArray& bytes) {
+    Json array = Json::array();
+    for (const char byte : bytes) {
+        array.push_back(static_cast<unsigned char>(byte));
+    }
+    return array;
+}
+
+QByteArray zipPacket(const Json& dataElement) {
+    return QByteArray::fromStdString(
+        JsonText::dump(Json::array({"zip", nullptr, Json::array({"read_json", dataElement})})));
+}
+
+QByteArray zipPacketOf(const QByteArray& stream) {
+    return zipPacket(byteArray(stream));
+}
+
+} // namespace
+
+class TestPacketCodec : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void vectorPackets_data();
+    void vectorPackets();
+    void outgoingEnvelopes_data();
+    void outgoingEnvelopes();
+    void refusedIncoming_data();
+    void refusedIncoming();
+    void inflateRoundTrip();
+    void inflateBound();
+    void refusedStream_data();
+    void refusedStream();
+
+private:
+    QStringList logLines() const;
+
+    std::optional<SecureData> m_secure;
+    Json m_packets;
+    QTemporaryDir m_logDir;
+};
+
+QStringList TestPacketCodec::logLines() const {
+    QFile file(m_logDir.filePath(QStringLiteral("console.log")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestPacketCodec::initTestCase() {
+    const QString dir = qEnvironmentVariable("ZELVO_VECTORS_DIR");
+    QVERIFY2(!dir.isEmpty() && QDir(dir).exists(), "ZELVO_VECTORS_DIR must name the vectors");
+    const std::optional<RsaKey> key =
+        RsaKey::fromPrivatePem(readVector(QStringLiteral("rsa_private_pkcs1.pem")));
+    QVERIFY(key.has_value());
+    m_secure.emplace(*key);
+    QVERIFY(m_secure->setCommonKey(
+        QString::fromLatin1(readVector(QStringLiteral("common_key_oaep_sha1.b64")))));
+    const std::optional<Json> packets = JsonText::parse(readVector(QStringLiteral("packets.json")));
+    QVERIFY(packets.has_value());
+    QCOMPARE(QString::fromStdString((*packets)["common_key_hex"].get<std::string>()),
+             QStringLiteral("00112233445566778899aabbccddeeff"));
+    m_packets = *packets;
+    QVERIFY(m_logDir.isValid());
+    ConsoleLog::setLogFile(m_logDir.filePath(QStringLiteral("console.log")));
+}
+
+void TestPacketCodec::vectorPackets_data() {
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QString>("packetText");
+    QTest::addColumn<QString>("message");
+
+    int rows = 0;
+    for (const Json& test : m_packets["cases"]) {
+        QTest::newRow(test["name"].get<std::string>().c_str())
+            << QString::fromStdString(test["direction"].get<std::string>())
+            << QString::fromStdString(test["packet_text"].get<std::string>())
+            << compact(test["message"]);
+        ++rows;
+    }
+    QVERIFY(rows > 0);
+}
+
+void TestPacketCodec::vectorPackets() {
+    QFETCH(QString, direction);
+    QFETCH(QString, packetText);
+    QFETCH(QString, message);
+
+    if (direction.startsWith(QLatin1String("dashboard to controller"))) {
+        const Json packet = PacketCodec::outgoingLocal(parsed(message), *m_secure);
+        QCOMPARE(PacketCodec::wireText(packet), packetText);
+        return;
+    }
+    QVERIFY(direction.startsWith(QLatin1String("controller to dashboard")));
+    const qsizetype linesBefore = logLines().size();
+    DecodeFailure failure = DecodeFailure::NotPacket;
+    const std::optional<Json> local = PacketCodec::decodeIncoming(packetText, &*m_secure, &failure);
+    QVERIFY(local.has_value());
+    QCOMPARE(failure, DecodeFailure::None);
+    QCOMPARE(compact((*local)[2]), message);
+
+    // The relay never carries encrypted data: only "zip" is undone there.
+    const Json asSent = parsed(packetText);
+    const std::optional<Json> cloud = PacketCodec::decodeIncoming(packetText, nullptr);
+    QVERIFY(cloud.has_value());
+    QCOMPARE(compact((*cloud)[2]), asSent[0] == "zip" ? message : compact(asSent[2]));
+    QCOMPARE(logLines().size(), linesBefore);
+}
+
+void TestPacketCodec::outgoingEnvelopes_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("localText");
+
+    const auto enc = [this](const QString& word, const QString& data) {
+        return QStringLiteral(R"(["enc",null,["%1","%2"]])")
+            .arg(word, m_secure->encrypt(compact(parsed(data))));
+    };
+    const QString pem = m_secure->publicKeyPEM();
+    const QString sysInfo = compact(Json::array({"sys_info", JsonValue::toStd(pem)}));
+
+    QTest::newRow("sys_info goes plain")
+        << sysInfo << QStringLiteral("[null,null,%1]").arg(sysInfo);
+    QTest::newRow("velvetrope goes plain")
+        << QStringLiteral(R"(["velvetrope",{"on":true}])")
+        << QStringLiteral(R"([null,null,["velvetrope",{"on":true}]])");
+    QTest::newRow("login, member order kept")
+        << QStringLiteral(R"(["login",{"zip":true,"name":"admin"}])")
+        << enc(QStringLiteral("login"), QStringLiteral(R"({"zip":true,"name":"admin"})"));
+    QTest::newRow("data request") << QStringLiteral(
+                                         R"(["data",["get24h_meter",{"to":2,"from":1}]])")
+                                  << enc(QStringLiteral("data"),
+                                         QStringLiteral(R"(["get24h_meter",{"to":2,"from":1}])"));
+    QTest::newRow("word only like sys_info")
+        << QStringLiteral(R"(["SYS_INFO","x"])")
+        << enc(QStringLiteral("SYS_INFO"), QStringLiteral(R"("x")"));
+    QTest::newRow("no data element")
+        << QStringLiteral(R"(["mplist"])") << QStringLiteral(R"(["enc",null,["mplist"]])");
+}
+
+void TestPacketCodec::outgoingEnvelopes() {
+    QFETCH(QString, message);
+    QFETCH(QString, localText);
+
+    QCOMPARE(PacketCodec::wireText(PacketCodec::outgoingLocal(parsed(message), *m_secure)),
+             localText);
+    QCOMPARE(PacketCodec::wireText(PacketCodec::outgoingCloud(parsed(message))),
+             QStringLiteral("[null,null,%1]").arg(message));
+}
+
+void TestPacketCodec::refusedIncoming_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<DecodeFailure>("expected");
+
+    // Every row carries the marker "s3cret", which must never reach the log.
+    const QByteArray secretJson = QByteArrayLiteral(R"({"passwd":"s3cret"})");
+    const QByteArray stream = zlibStream(secretJson);
+    const Json bytes = byteArray(stream);
+    const auto withItem = [&bytes](std::size_t at, const Json& item) {
+        Json changed = bytes;
+        changed[at] = item;
+        return changed;
+    };
+    QByteArray deep = "[null,null,[\"s3cret\",";
+    deep += QByteArray(200, '[') + QByteArray(200, ']') + "]]";
+
+    const DecodeFailure notPacket = DecodeFailure::NotPacket;
+    QTest::newRow("not JSON") << QByteArray(R"([null,null,["login",{"passwd":"s3cret"})")
+                              << notPacket;
+    QTest::newRow("empty") << QByteArray() << notPacket;
+    QTest::newRow("object") << secretJson << notPacket;
+    QTest::newRow("two elements") << QByteArray(R"([null,["login","s3cret"]])") << notPacket;
+    QTest::newRow("four elements")
+        << QByteArray(R"([null,null,["login","s3cret"],1])") << notPacket;
+    QTest::newRow("message is text") << QByteArray(R"([null,null,"s3cret"])") << notPacket;
+    QTest::newRow("message empty") << QByteArray(R"(["s3cret",null,[]])") << notPacket;
+    QTest::newRow("word not text") << QByteArray(R"([null,null,[1,"s3cret"]])") << notPacket;
+    QTest::newRow("nested too deep") << deep << notPacket;
+    QTest::newRow("invalid UTF-8") << QByteArray("[null,null,[\"s3cret\xff\"]]") << notPacket;
+
+    const DecodeFailure badZip = DecodeFailure::BadZip;
+    QTest::newRow("zip without data") << QByteArray(R"(["zip",null,["s3cret"]])") << badZip;
+    QTest::newRow("zip data is text") << zipPacket("s3cret") << badZip;
+    QTest::newRow("zip data is an object")
+        << zipPacket(parsed(QString::fromLatin1(secretJson))) << badZip;
+    QTest::newRow("zip data empty") << zipPacket(Json::array()) << badZip;
+    QTest::newRow("value 256") << zipPacket(withItem(3, 256)) << badZip;
+    QTest::newRow("value -1") << zipPacket(withItem(3, -1)) << badZip;
+    QTest::newRow("value 1.5") << zipPacket(withItem(3, 1.5)) << badZip;
+    QTest::newRow("value as text") << zipPacket(withItem(3, "12")) << badZip;
+    QTest::newRow("value null") << zipPacket(withItem(3, nullptr)) << badZip;
+    QTest::newRow("stream truncated") << zipPacketOf(stream.chopped(4)) << badZip;
+    QTest::newRow("garbage after stream") << zipPacketOf(stream + "s3cret") << badZip;
+    QTest::newRow("inflates to broken JSON")
+        << zipPacketOf(zlibStream(secretJson.chopped(1))) << badZip;
+    QTest::newRow("inflates to bad UTF-8")
+        << zipPacketOf(zlibStream(QByteArrayLiteral("[\"s3cret\xc3\x28\"]"))) << badZip;
+    QTest::newRow("inflates past the bound")
+        << zipPacketOf(zlibStream(QByteArray(ZipInflate::maxOutput + 1, ' ') + "\"s3cret\""))
+        << badZip;
+    QTest::newRow("needs a dictionary") << zipPacketOf(dictionaryStream) << badZip;
+}
+
+void TestPacketCodec::refusedIncoming() {
+    QFETCH(QByteArray, text);
+    QFETCH(DecodeFailure, expected);
+
+    const qsizetype linesBefore = logLines().size();
+    for (const SecureData* connection :
+         {static_cast<const SecureData*>(&*m_secure), static_cast<const SecureData*>(nullptr)}) {
+        DecodeFailure failure = DecodeFailure::None;
+        QVERIFY(!PacketCodec::decodeIncoming(text, connection, &failure).has_value());
+        QCOMPARE(failure, expected);
+    }
+    // One fixed line per refused text, with nothing of the packet in it.
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), linesBefore + 2);
+    QCOMPARE(lines.at(lines.size() - 1), lines.at(lines.size() - 2));
+    QVERIFY(!lines.last().contains(QLatin1String("s3cret")));
+}
+
+void TestPacketCodec::inflateRoundTrip() {
+    // Several output chunks' worth of hardly compressible data.
+    QByteArray data(300 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (char& byte : data) {
+        byte = char('a' + generator.bounded(26));
+    }
+    const std::optional<QByteArray> inflated = ZipInflate::inflate(zlibStream(data));
+    QVERIFY(inflated.has_value());
+    QVERIFY(*inflated == data);
+    // qCompress writes no stream at all for empty input.
+    const QByteArray emptyStream = QByteArray::fromHex("789c030000000001");
+    QCOMPARE(ZipInflate::inflate(emptyStream).value_or("x"), QByteArray());
+}
+
+void TestPacketCodec::inflateBound() {
+    const QByteArray atBound = zlibStream(QByteArray(ZipInflate::maxOutput, '\0'));
+    const QByteArray pastBound = zlibStream(QByteArray(ZipInflate::maxOutput + 1, '\0'));
+
+    const std::optional<QByteArray> full = ZipInflate::inflate(atBound);
+    QVERIFY(full.has_value());
+    QCOMPARE(full->size(), ZipInflate::maxOutput);
+    // The buffer itself must not have grown past the bound on the way.
+    QVERIFY(full->capacity() <= ZipInflate::maxOutput);
+    QVERIFY(!ZipInflate::inflate(pastBound).has_value());
+    QVERIFY(!ZipInflate::inflate(pastBound, 2 * ZipInflate::maxOutput).has_value());
+
+    const QByteArray thousand = zlibStream(QByteArray(1000, 'a'));
+    QCOMPARE(ZipInflate::inflate(thousand, 1000).value_or(QByteArray()).size(), 1000);
+    QVERIFY(!ZipInflate::inflate(thousand, 999).has_value());
+}
+
+void TestPacketCodec::refusedStream_data() {
+    QTest::addColumn<QByteArray>("stream");
+
+    const QByteArray stream = zlibStream(QByteArrayLiteral(R"({"name":"admin_db_info.json"})"));
+    QByteArray badChecksum = stream;
+    badChecksum[badChecksum.size() - 1] = char(badChecksum.at(badChecksum.size() - 1) ^ 0x01);
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("header only") << stream.left(2);
+    QTest::newRow("checksum missing a byte") << stream.chopped(1);
+    QTest::newRow("cut in the middle") << stream.left(stream.size() / 2);
+    QTest::newRow("one byte after the end") << stream + '\0';
+    QTest::newRow("two streams") << stream + stream;
+    QTest::newRow("checksum altered") << badChecksum;
+    QTest::newRow("raw deflate without header") << stream.mid(2).chopped(4);
+    QTest::newRow("preset dictionary") << dictionaryStream;
+}
+
+void TestPacketCodec::refusedStream() {
+    QFETCH(QByteArray, stream);
+
+    QVERIFY(!ZipInflate::inflate(stream).has_value());
+}
+
+QTEST_GUILESS_MAIN(TestPacketCodec)
+#include "tst_packet_codec.moc"

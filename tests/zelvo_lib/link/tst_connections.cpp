@@ -1,0 +1,179 @@
+#include "link/controller_ports.h"
+#include "state/global_access.h"
+#include "session_fixture.h"
+#include "session/session_timings.h"
+#include "sim_app.h"
+#include "link/ws_cloud.h"
+#include "link/ws_local.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+// Collects what a connection posts, in order, as "word detail".
+struct Sink {
+    EventStream stream;
+    QStringList events;
+    Sink() {
+        QObject::connect(&stream, &EventStream::available, &stream, [this] {
+            while (const auto packet = stream.take()) {
+                const Json& message = (*packet)[2];
+                QString text = QString::fromStdString(message[0].get<std::string>());
+                if (message.size() > 1 && message[1].is_string()) {
+                    text += " " + QString::fromStdString(message[1].get<std::string>());
+                }
+                events.append(text);
+            }
+        });
+    }
+};
+
+// Accepts TCP connections and never answers: a WebSocket that never opens.
+struct SilentServer : QTcpServer {
+    SilentServer() { listen(QHostAddress::LocalHost, 0); }
+};
+
+QCoro::Task<Json> noControllers() {
+    co_return Json::object();
+}
+
+} // namespace
+
+class TestConnections : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::setUpProcess(); }
+    void init() { SessionTimings::setScale(SessionFixture::timingScale); }
+
+    void handshakeAndLogin() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        Sink sink;
+        WsLocal local(&sink.stream, fixture.sim().identity().macaddr, "127.0.0.1", "MX4");
+        local.setDiscovery(noControllers);
+        QVERIFY(!local.send(Json::array({"mplist"}))); // nothing open yet
+        local.setPriority();
+        QCoro::waitFor(local.connect("demo", "demo", std::nullopt));
+        QTRY_VERIFY(sink.events.size() >= 2);
+        QCOMPARE(sink.events.first(), "sys_info");
+        QCOMPARE(sink.events.at(1), "login");
+        QVERIFY(local.hasKey());
+        QVERIFY(local.send(Json::array({"mplist"})));
+        QTRY_VERIFY(sink.events.contains("mplist"));
+    }
+
+    void otherControllerIsNotTarget() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        Sink sink;
+        WsLocal local(&sink.stream, "AA:BB:CC:DD:EE:FF", "127.0.0.1", "MX4");
+        local.setDiscovery(noControllers);
+        local.setPriority();
+        QCoro::waitFor(local.connect("demo", "demo", std::nullopt));
+        QTRY_COMPARE(sink.events, (QStringList{"not_target", "connection_closed local"}));
+    }
+
+    void modelOutsideTheEditionLogsOut() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim({"--model", "HM1"}));
+        Sink sink;
+        WsLocal local(&sink.stream, fixture.sim().identity().macaddr, "127.0.0.1", "HM1");
+        local.setDiscovery(noControllers);
+        QCoro::waitFor(local.connect("demo", "demo", std::nullopt));
+        QTRY_COMPARE(sink.events, (QStringList{"logout not_target", "connection_closed local"}));
+    }
+
+    void addressUpdateFollowsTheController() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        Sink sink;
+        const QString mac = fixture.sim().identity().macaddr;
+        WsLocal local(&sink.stream, mac, "10.255.255.1", "MX4");
+        local.setDiscovery([mac]() -> QCoro::Task<Json> {
+            co_return Json{
+                {mac.toStdString(), {{"macaddr", mac.toStdString()}, {"ipaddr", "127.0.0.1"}}}};
+        });
+        QCoro::waitFor(local.connect("demo", "demo", std::nullopt));
+        QTRY_VERIFY(sink.events.size() >= 2);
+        QCOMPARE(sink.events.first(), "ip_update 127.0.0.1");
+        QCOMPARE(sink.events.at(1), "sys_info");
+        QCOMPARE(local.ipaddr(), "127.0.0.1");
+    }
+
+    void quickCloseReportsTwice() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        Sink sink;
+        WsLocal local(&sink.stream, fixture.sim().identity().macaddr, "127.0.0.1", "MX4");
+        local.setDiscovery(noControllers);
+        QCoro::waitFor(local.connect("demo", "demo", std::nullopt));
+        QTRY_VERIFY(sink.events.contains("sys_info"));
+        sink.events.clear();
+        local.quickClose();
+        QTRY_COMPARE(sink.events,
+                     (QStringList{"connection_closed local", "connection_closed local"}));
+    }
+
+    // Real time: the 2 s open time-out of the product, unscaled.
+    void openTimesOutAfterTwoSeconds() {
+        SessionTimings::setScale(1.0);
+        SilentServer silent;
+        ControllerPorts::current().localWebSocket = silent.serverPort();
+        Sink sink;
+        WsLocal local(&sink.stream, "AA:BB:CC:DD:EE:FF", "127.0.0.1", "MX4");
+        local.setDiscovery(noControllers);
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor(local.connect("demo", "demo", std::nullopt));
+        QTRY_COMPARE(sink.events, QStringList{"connection_failed local"});
+        QVERIFY(clock.elapsed() >= 1900);
+        QVERIFY(!local.isOpen());
+    }
+
+    void disposeWhileOpeningPostsNothing() {
+        SilentServer silent;
+        ControllerPorts::current().localWebSocket = silent.serverPort();
+        Sink sink;
+        WsLocal local(&sink.stream, "AA:BB:CC:DD:EE:FF", "127.0.0.1", "MX4");
+        local.setDiscovery(noControllers);
+        QObject context;
+        bool done = false;
+        QCoro::connect(local.connect("demo", "demo", std::nullopt), &context, [&] { done = true; });
+        QTest::qWait(20);
+        local.dispose();
+        QTRY_VERIFY(done);
+        QTest::qWait(200);
+        QVERIFY(sink.events.isEmpty());
+    }
+
+    void plainRelayIsRefusedUnlessAllowed() {
+        Sink sink;
+        WsLocal local(&sink.stream, "00:00:00:00:01:02", "127.0.0.1", "MX4");
+        // The process allows ws:// relays for the simulator; a wss:// check
+        // needs no relay, so test the refusal through a scheme that is never allowed.
+        WsCloud cloud(&sink.stream, &local, "http://127.0.0.1:1/", "MX4");
+        QCoro::waitFor(cloud.connect("demo", "demo", std::nullopt));
+        QCOMPARE(sink.events, QStringList{"connection_failed cloud"});
+        QCOMPARE(WsCloud::clientKey("00:00:00:00:01:02"), "258");
+        QCOMPARE(WsCloud::clientKey("02:00:00:00:01:02"), "2199023255810");
+        QCOMPARE(WsCloud::clientKey("FF:FF:FF:FF:FF:FF"), "281474976710655");
+        QVERIFY(WsCloud::clientKey("not a mac").isEmpty());
+    }
+
+    void relayWithoutLoginConfirmationIsClosed() {
+        SessionFixture fixture;
+        QVERIFY(
+            fixture.startSim({"--relay-listen", "127.0.0.1:0", "--fault", "relay-login silent"}));
+        Sink sink;
+        WsLocal local(&sink.stream, fixture.sim().identity().macaddr, "127.0.0.1", "MX4");
+        WsCloud cloud(&sink.stream, &local,
+                      QString("ws://127.0.0.1:%1").arg(fixture.sim().relayPort()), "MX4");
+        QCoro::waitFor(cloud.connect("demo", "demo", std::nullopt));
+        QTRY_COMPARE(sink.events, QStringList{"connection_closed cloud"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnections)
+#include "tst_connections.moc"

@@ -1,0 +1,106 @@
+#include "session_fixture.h"
+
+#include "session/command_handler.h"
+#include "link/controller_ports.h"
+#include "state/global_access.h"
+#include "session/session_timings.h"
+#include "sim_app.h"
+#include "sim_options.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+const QString SessionFixture::watchdogReason =
+    QStringLiteral("Unable to get datetime from controller, disconnected.");
+
+namespace {
+
+quint16 freeUdpPort() {
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    return probe.localPort();
+}
+
+} // namespace
+
+void SessionFixture::setUpProcess() {
+    static QTemporaryDir dataDir;
+    GlobalAccessConfig config;
+    config.dataDir = dataDir.path();
+    config.secretsBackend = ProtectedStore::Backend::File;
+    config.installation.allowInsecureRelay = true; // the simulator's relay is plain ws://
+    GlobalAccess::configure(config);
+    QCoro::waitFor(GlobalAccess::rsys().load());
+    SessionTimings::setScale(timingScale);
+    // Discovery during connects finds nothing here and meets no real controller.
+    ControllerPorts& ports = ControllerPorts::current();
+    ports.discoveryRequest = freeUdpPort();
+    ports.discoveryAnswer = freeUdpPort();
+    ports.discoveryTarget = QHostAddress::LocalHost;
+}
+
+SessionFixture::SessionFixture() = default;
+
+SessionFixture::~SessionFixture() = default;
+
+bool SessionFixture::startSim(const QStringList& arguments) {
+    QStringList all{QStringLiteral("zelvo-sim"),
+                    QStringLiteral("--port"),
+                    QStringLiteral("0"),
+                    QStringLiteral("--state-dir"),
+                    dir_.filePath(QStringLiteral("state")),
+                    QStringLiteral("--clock"),
+                    QStringLiteral("2024-03-15T14:35:00")};
+    all += arguments;
+    QString error;
+    auto options = SimOptions::parse(all, &error);
+    if (!options) {
+        qWarning("bad simulator options: %s", qPrintable(error));
+        return false;
+    }
+    sim_ = std::make_unique<SimApp>(std::move(*options));
+    if (!sim_->start(&error)) {
+        qWarning("simulator did not start: %s", qPrintable(error));
+        return false;
+    }
+    ControllerPorts::current().localWebSocket = sim_->localPort();
+    return true;
+}
+
+QString SessionFixture::command(const QString& line) {
+    return sim_->runCommand(line);
+}
+
+std::shared_ptr<ZelvoController> SessionFixture::controller(bool cloud) {
+    GlobalAccess& access = GlobalAccess::rsys();
+    Json record = Json::object();
+    record["macaddr"] = JsonValue::toStd(sim_->identity().macaddr);
+    record["ipaddr"] = "127.0.0.1";
+    record["model"] = JsonValue::toStd(sim_->identity().model);
+    record["cloud"] = cloud;
+    if (cloud) {
+        record["url"] = QStringLiteral("ws://127.0.0.1:%1").arg(sim_->relayPort()).toStdString();
+    }
+    QCoro::waitFor(access.updateControllerInfo(record));
+    QCoro::waitFor(access.localSettings().setCurrentController(sim_->identity().macaddr));
+    QCoro::waitFor(access.updateLoginInfo(QStringLiteral("demo"), QStringLiteral("demo")));
+    access.createController(std::make_shared<CommandHandler>(QStringLiteral("demo")));
+    return access.current();
+}
+
+bool SessionFixture::login(ZelvoController& controller, const QString& passwd) {
+    return QCoro::waitFor(controller.login(QStringLiteral("demo"), passwd));
+}
+
+RefusingServer::RefusingServer() {
+    listen(QHostAddress::LocalHost, 0);
+    connect(this, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = nextPendingConnection()) {
+            ++attempts;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "session/zelvo_controller.h"
+
+#include <QStringList>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class SimApp;
+
+// A simulated controller in this process on free loopback ports, and the
+// process-wide dashboard state pointed at it, with every session timing
+// scaled down twenty times.
+class SessionFixture {
+public:
+    static constexpr double timingScale = 0.05;
+    static const QString watchdogReason;
+
+    SessionFixture();
+    ~SessionFixture();
+
+    // Runs the demo controller; extra arguments follow the defaults.
+    bool startSim(const QStringList& arguments = {});
+    SimApp& sim() { return *sim_; }
+    QString command(const QString& line);
+
+    // Stores the simulator as the selected controller, with or without its
+    // relay, and makes the controller object for it.
+    std::shared_ptr<ZelvoController> controller(bool cloud = false);
+
+    // Logs in with the demo account and waits for the outcome.
+    static bool login(ZelvoController& controller, const QString& passwd = QStringLiteral("demo"));
+
+    // The process-wide state is set up once, in a folder of its own.
+    static void setUpProcess();
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<SimApp> sim_;
+};
+
+// Accepts and at once closes every connection, counting them: a controller
+// whose WebSocket never opens.
+class RefusingServer : public QTcpServer {
+public:
+    RefusingServer();
+    int attempts = 0;
+};

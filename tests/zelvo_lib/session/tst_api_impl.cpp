@@ -1,0 +1,116 @@
+#include "session/api_impl.h"
+#include "session/request_key.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(Json)
+
+class TestApiImpl : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void requestKeys_data() {
+        QTest::addColumn<Json>("message");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("plain word")
+            << Json::parse(R"(["read_json", {"name": "a"}])") << "read_json";
+        QTest::newRow("feature word")
+            << Json::parse(R"(["data", ["get24h_meter", {}]])") << "dataget24h_meter";
+        QTest::newRow("feature without items") << Json::parse(R"(["data"])") << "data";
+        QTest::newRow("feature with object data")
+            << Json::parse(R"(["rt_en", {"a": 1}])") << "rt_en";
+        QTest::newRow("unit_manage")
+            << Json::parse(R"(["unit_manage", ["list"]])") << "unit_managelist";
+        QTest::newRow("not a message") << Json::parse(R"({"a": 1})") << "";
+    }
+    void requestKeys() {
+        QFETCH(Json, message);
+        QFETCH(QString, key);
+        QCOMPARE(RequestKey::of(message), key);
+    }
+
+    void commandReply_data() {
+        QTest::addColumn<Json>("reply");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("ok") << Json::parse(R"(["save_json", {"result": "OK"}])") << true;
+        QTest::newRow("no data") << Json::parse(R"(["save_json"])") << true;
+        QTest::newRow("fail") << Json::parse(R"(["fail"])") << false;
+        QTest::newRow("other word") << Json::parse(R"(["read_json", {"result": "OK"}])") << false;
+        QTest::newRow("NG") << Json::parse(R"(["save_json", {"result": "NG"}])") << false;
+        QTest::newRow("error first")
+            << Json::parse(R"(["save_json", {"error": 3, "result": "OK"}])") << false;
+        QTest::newRow("error later")
+            << Json::parse(R"(["save_json", {"result": "OK", "error": 3}])") << true;
+    }
+    void commandReply() {
+        QFETCH(Json, reply);
+        QFETCH(bool, ok);
+        QCOMPARE(ApiImpl::commandReply(reply, "save_json"), ok);
+    }
+
+    void dataAndFunctionReplies() {
+        const Json data = Json::parse(R"(["read_json", {"result": "OK", "data": {"a": 1}}])");
+        QVERIFY(ApiImpl::dataReply(data, "read_json") == data[1]);
+        QVERIFY(ApiImpl::dataReply(data, "load_image").empty());
+        QVERIFY(ApiImpl::dataReply(Json::parse(R"(["read_json", {"result": "NG"}])"), "read_json")
+                    .empty());
+        QVERIFY(ApiImpl::dataReply(Json::parse(R"(["read_json", "text"])"), "read_json").empty());
+
+        const Json function =
+            Json::parse(R"(["data", ["daily_meter", {"result": "OK", "data": {"p": {}}}]])");
+        QVERIFY(ApiImpl::functionReply(function, "daily_meter") == function[1][1]);
+        QVERIFY(ApiImpl::functionReply(function, "monthly_meter").empty());
+        QVERIFY(ApiImpl::functionReply(Json::parse(R"(["fail"])"), "daily_meter").empty());
+    }
+
+    void dailyKeys_data() {
+        QTest::addColumn<QList<int>>("window");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("across a month end, last day excluded")
+            << QList<int>{2024, 1, 30, 2024, 2, 2}
+            << QStringList{"20240130", "20240131", "20240201"};
+        QTest::newRow("29 February")
+            << QList<int>{2024, 2, 28, 2024, 3, 1} << QStringList{"20240228", "20240229"};
+        QTest::newRow("year end") << QList<int>{2023, 12, 31, 2024, 1, 1}
+                                  << QStringList{"20231231"};
+        QTest::newRow("empty window") << QList<int>{2024, 3, 1, 2024, 3, 1} << QStringList{};
+        QTest::newRow("invalid date") << QList<int>{2023, 2, 30, 2023, 3, 2} << QStringList{};
+    }
+    void dailyKeys() {
+        QFETCH(QList<int>, window);
+        QFETCH(QStringList, keys);
+        const Json result =
+            ApiImpl::dailyKeys(window[0], window[1], window[2], window[3], window[4], window[5]);
+        QStringList found;
+        for (const auto& [key, value] : result.items()) {
+            found.append(QString::fromStdString(key));
+            QCOMPARE(value.get<int>(), 0);
+        }
+        QCOMPARE(found, keys);
+    }
+
+    void monthlyKeys_data() {
+        QTest::addColumn<QList<int>>("window");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("from the 20th skips the first month")
+            << QList<int>{2023, 11, 20, 2024, 1} << QStringList{"202312", "202401"};
+        QTest::newRow("from the 15th keeps it")
+            << QList<int>{2023, 11, 15, 2024, 1} << QStringList{"202311", "202312", "202401"};
+        QTest::newRow("from the 16th of December")
+            << QList<int>{2023, 12, 16, 2024, 2} << QStringList{"202401", "202402"};
+    }
+    void monthlyKeys() {
+        QFETCH(QList<int>, window);
+        QFETCH(QStringList, keys);
+        const Json result =
+            ApiImpl::monthlyKeys(window[0], window[1], window[2], window[3], window[4]);
+        QStringList found;
+        for (const auto& [key, value] : result.items()) {
+            found.append(QString::fromStdString(key));
+        }
+        QCOMPARE(found, keys);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiImpl)
+#include "tst_api_impl.moc"

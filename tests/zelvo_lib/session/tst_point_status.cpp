@@ -1,0 +1,102 @@
+#include "session/point_status_table.h"
+
+#include <QTest>
+
+namespace {
+
+Json pointList() {
+    return Json::parse(R"({
+        "co2-1": {"type": "Value", "av": 600, "name": "CO2 lobby", "comm_stat": false},
+        "sel-1": {"type": "Selection", "mstat": "Active", "name": "Mode"},
+        "lamp": {"type": "Switch", "stat": "off", "error": {"code": 1}}
+    })");
+}
+
+struct Notifications {
+    QObject context;
+    int count = 0;
+    void watch(const std::shared_ptr<PointStatus>& cell) {
+        cell->watch(&context, [this] { ++count; });
+    }
+};
+
+} // namespace
+
+class TestPointStatus : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void buildsStatusFromList() {
+        PointStatusTable table;
+        table.createPointList(pointList());
+        QCOMPARE(table.pointIdList(), (QStringList{"co2-1", "sel-1", "lamp"}));
+
+        const Json co2 = *table.getPointStatusProvider("co2-1")->value();
+        QCOMPARE(co2["av"].get<int>(), 600);
+        QCOMPARE(co2["comm_stat"].get<bool>(), false);
+        QVERIFY(!co2.contains("name") && !co2.contains("type"));
+
+        const Json selection = *table.getPointStatusProvider("sel-1")->value();
+        QVERIFY(selection["mstat"] == "Inactive");
+        QVERIFY(table.pointData("sel-1")["mstat"] == "Inactive");
+        QCOMPARE(selection["comm_stat"].get<bool>(), true);
+        QVERIFY(selection["error"].is_object() && selection["error"].empty());
+        QVERIFY(selection["alert"].is_object() && selection["alert"].empty());
+
+        QCOMPARE((*table.getPointStatusProvider("lamp")->value())["error"]["code"].get<int>(), 1);
+
+        QVERIFY(table.getPointStatusProvider("nope")->value()->empty());
+        QVERIFY(table.pointData("nope").empty());
+    }
+
+    void changesNotifyOncePerRealChange() {
+        PointStatusTable table;
+        table.createPointList(pointList());
+        const auto co2 = table.getPointStatusProvider("co2-1");
+        Notifications seen;
+        seen.watch(co2);
+
+        table.cos(Json::parse(R"({"co2-1": {"av": 600, "comm_stat": false}})"));
+        QCOMPARE(seen.count, 0);
+        table.cos(Json::parse(R"({"co2-1": {"av": 650, "comm_stat": false}})"));
+        QCOMPARE(seen.count, 1);
+        QCOMPARE((*co2->value())["av"].get<int>(), 650);
+        QCOMPARE(table.pointData("co2-1")["av"].get<int>(), 650);
+
+        table.cos(Json::parse(R"({"ghost": {"av": 1}})"));
+        table.cos(Json::parse(R"({"unit_manage": {}, "co2-1": {"av": 700}})"));
+        QCOMPARE(seen.count, 1);
+        QCOMPARE((*co2->value())["av"].get<int>(), 650);
+        table.cos(Json());
+        QCOMPARE(seen.count, 1);
+    }
+
+    void nullClearsOnlyValuePoints() {
+        PointStatusTable table;
+        table.createPointList(pointList());
+        table.cos(Json::parse(R"({"co2-1": {"av": null}, "lamp": {"stat": null}})"));
+        QVERIFY((*table.getPointStatusProvider("co2-1")->value())["av"].is_null());
+        QVERIFY((*table.getPointStatusProvider("lamp")->value())["stat"] == "off");
+        QVERIFY(table.pointData("lamp")["stat"].is_null());
+    }
+
+    void anyAttributeEntersThroughChanges() {
+        PointStatusTable table;
+        table.createPointList(pointList());
+        table.cos(Json::parse(R"({"lamp": {"brightness": 40}})"));
+        QCOMPARE((*table.getPointStatusProvider("lamp")->value())["brightness"].get<int>(), 40);
+    }
+
+    void newListReplacesCells() {
+        PointStatusTable table;
+        table.createPointList(pointList());
+        const auto old = table.getPointStatusProvider("co2-1");
+        table.createPointList(Json::parse(R"({"co2-1": {"type": "Value", "av": 1}})"));
+        QVERIFY(table.getPointStatusProvider("co2-1") != old);
+        QCOMPARE((*old->value())["av"].get<int>(), 600);
+        QVERIFY(!table.contains("lamp"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPointStatus)
+#include "tst_point_status.moc"

@@ -1,0 +1,291 @@
+#include "state/cell_names.h"
+#include "link/controller_ports.h"
+#include "state/global_access.h"
+#include "state/lib_extension.h"
+#include "session_fixture.h"
+#include "settings/settings_document.h"
+#include "sim_app.h"
+#include "session/state_loggingin.h"
+#include "session/time_watchdog.h"
+
+#include <QTest>
+
+namespace {
+
+Json document(QLatin1StringView name) {
+    const auto cell = GlobalAccess::rsys().getProvider<JsonSnapshot>(name);
+    return cell && cell->value() ? *cell->value() : Json();
+}
+
+QStringList energyMeters() {
+    QStringList ids;
+    for (const Json& id : document(CellName::energySettings).value("meter", Json::array())) {
+        ids.append(QString::fromStdString(id.get<std::string>()));
+    }
+    return ids;
+}
+
+double sum(const Json& series) {
+    double total = 0;
+    for (const auto& [point, values] : series.items()) {
+        for (const Json& value : values) {
+            total += value.is_number() ? value.get<double>() : 0.0;
+        }
+    }
+    return total;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ZelvoWs::Kind)
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { SessionFixture::setUpProcess(); }
+
+    void cleanup() {
+        TimeWatchdog::instance().stop();
+        if (const auto controller = GlobalAccess::rsys().current()) {
+            controller->logout();
+        }
+        GlobalAccess::rsys().setCurrent(nullptr);
+        GlobalAccess::rsys().clearProviders();
+        QTest::qWait(50); // let disposed connections go
+    }
+
+    void loginPreparesSession() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        const auto controller = fixture.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        QCOMPARE(controller->loginStatus()->value(), "login");
+        QCOMPARE(controller->activeConnection()->kind(), ZelvoWs::Kind::Local);
+        QCOMPARE(controller->accountClass(), "Admin");
+        for (const auto name :
+             {CellName::layoutSettings, CellName::buildingSettings, CellName::energySettings,
+              CellName::carbonSettings, CellName::waterSettings}) {
+            QVERIFY2(hasProvider(GlobalAccess::rsys(), name), name.data());
+        }
+        QVERIFY(!controller->api().points().pointIdList().isEmpty());
+        QVERIFY(TimeWatchdog::instance().isActive());
+        // The login reply's clock and the controller's own name reach the program.
+        QCOMPARE(GlobalAccess::rsys().dateTimeInfo()->value().date(), QDate(2024, 3, 15));
+        QCOMPARE(controller->identity().name, fixture.sim().identity().name);
+        const auto stored = GlobalAccess::rsys().selectedControllerInfo();
+        QVERIFY(stored && (*stored)["name"] == fixture.sim().identity().name.toStdString());
+    }
+
+    void requestsAndReductions() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        const auto controller = fixture.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        ApiImpl& api = controller->api();
+
+        const auto layout = QCoro::waitFor(api.readJsonFile("demo_db_layout.json"));
+        QVERIFY(layout && layout->is_object() && !layout->empty());
+        QVERIFY(!QCoro::waitFor(api.readJsonFile("nothing_here.json")));
+
+        const Json saved = Json::parse(R"({"b": 1, "a": [1, 2]})");
+        QVERIFY(QCoro::waitFor(api.saveJsonFile("demo_test.json", saved)));
+        const auto back = QCoro::waitFor(api.readJsonFile("demo_test.json"));
+        QVERIFY(back && *back == saved);
+        QCOMPARE(back->begin().key(), "b"); // member order survives the round trip
+
+        QVERIFY(QCoro::waitFor(api.saveImage("test_logo", "iVBORw0KGgo=")));
+        QCOMPARE(QCoro::waitFor(api.loadImage("test_logo")).value_or(""), "iVBORw0KGgo=");
+        QVERIFY(!QCoro::waitFor(api.loadImage("")));
+
+        QVERIFY(!QCoro::waitFor(api.getControllerInfo()).empty());
+        QVERIFY(!QCoro::waitFor(api.getPointList()).empty());
+
+        const QStringList meters = energyMeters();
+        QVERIFY(!meters.isEmpty());
+        const Json hours = QCoro::waitFor(api.get24hEnergyData(2024, 3, 14, 22, meters));
+        QCOMPARE(hours.size(), size_t(meters.size()));
+        QCOMPARE(hours.begin()->size(), size_t(24));
+        QVERIFY(sum(hours) > 0);
+        const Json days = QCoro::waitFor(api.getMonthlyEnergyData(2024, 3, 8, 2024, 3, 15, meters));
+        QCOMPARE(days.begin()->size(), size_t(7));
+        QVERIFY(sum(days) > 0);
+        const Json months = QCoro::waitFor(api.getYearlyEnergyData(2023, 3, 1, 2024, 3, 1, meters));
+        QCOMPARE(months.begin()->size(), size_t(13));
+        QVERIFY(QCoro::waitFor(api.getOldestEnergy()).value_or(0) > 0);
+        QVERIFY(!QCoro::waitFor(api.loadRoomIaqData()).isEmpty());
+
+        // The save helper publishes the document anew only when the save worked.
+        const Json water = Json::parse(R"({"wc_meter": ["wm-1"], "wr_meter": []})");
+        QVERIFY(QCoro::waitFor(SettingsDocument::save(GlobalAccess::rsys(), "demo_db_water.json",
+                                                      CellName::waterSettings, water)));
+        QVERIFY(document(CellName::waterSettings) == water);
+
+        QVERIFY(!fixture.command("ng save_json").startsWith("error:"));
+        QVERIFY(!QCoro::waitFor(api.saveJsonFile("demo_test.json", saved)));
+        QVERIFY(!QCoro::waitFor(SettingsDocument::save(GlobalAccess::rsys(), "demo_db_water.json",
+                                                       CellName::waterSettings, Json::object())));
+        QVERIFY(document(CellName::waterSettings) == water);
+    }
+
+    void sameKeyRepliesInOrder() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        const auto controller = fixture.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        QList<QString> names;
+        QObject context;
+        for (const char* name :
+             {"demo_db_energy.json", "demo_db_water.json", "demo_db_carbonfp.json"}) {
+            QCoro::connect(
+                controller->sendSync(Json::array({"read_json", {{"name", name}}})), &context,
+                [&names](const Json& reply) {
+                    names.append(QString::fromStdString(reply[1].value("name", std::string("?"))));
+                });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(names.size(), 3, 5000);
+        QCOMPARE(names, (QList<QString>{"demo_db_energy.json", "demo_db_water.json",
+                                        "demo_db_carbonfp.json"}));
+    }
+
+    void accountErrorsEndWithoutRetry_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("passwd");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("wrong password") << ""
+                                        << "wrong"
+                                        << "wrong_passwd";
+        QTest::newRow("blocked") << "login-result block_period"
+                                 << "demo"
+                                 << "block_period";
+    }
+    void accountErrorsEndWithoutRetry() {
+        QFETCH(QString, fault);
+        QFETCH(QString, passwd);
+        QFETCH(QString, reason);
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        if (!fault.isEmpty()) {
+            fixture.command(fault);
+        }
+        const auto controller = fixture.controller();
+        QVERIFY(!SessionFixture::login(*controller, passwd));
+        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), reason);
+        QTest::qWait(500); // longer than any reconnection delay
+        QCOMPARE(controller->loginStatus()->value(), "logout");
+        QVERIFY(!controller->activeConnection());
+    }
+
+    void unreachableControllerGivesUpAfterThreeAttempts() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        const auto controller = fixture.controller();
+        RefusingServer refusing;
+        ControllerPorts::current().localWebSocket = refusing.serverPort();
+        QVERIFY(!SessionFixture::login(*controller));
+        QCOMPARE(refusing.attempts, 3);
+        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), "connection_timeout");
+    }
+
+    void dropWhenReadyReconnectsWithoutEnd() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim({"--time-interval", "1"}));
+        const auto controller = fixture.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        QList<QString> statuses;
+        QObject context;
+        controller->loginStatus()->watch(
+            &context, [&] { statuses.append(controller->loginStatus()->value()); });
+        fixture.command("drop");
+        QTRY_COMPARE_WITH_TIMEOUT(statuses, (QList<QString>{"waiting", "login"}), 5000);
+
+        // Unreachable for a while: attempts go on without a limit.
+        RefusingServer refusing;
+        ControllerPorts::current().localWebSocket = refusing.serverPort();
+        fixture.command("drop");
+        QTRY_VERIFY_WITH_TIMEOUT(refusing.attempts >= 4, 10000);
+        QCOMPARE(controller->loginStatus()->value(), "waiting");
+        auto* state = qobject_cast<StateLoggingin*>(&controller->state());
+        QVERIFY(state && state->retryLimit() == 0);
+
+        ControllerPorts::current().localWebSocket = fixture.sim().localPort();
+        QTRY_COMPARE_WITH_TIMEOUT(controller->loginStatus()->value(), "login", 5000);
+    }
+
+    void silentClockLogsOutAndInAgain() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim({"--time-interval", "1"}));
+        const auto controller = fixture.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        QTest::qWait(1500);
+        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), ""); // time events keep it alive
+        fixture.command("time-events stop");
+        QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().logoutReason()->value(),
+                                  SessionFixture::watchdogReason, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(controller->loginStatus()->value(), "login", 5000);
+    }
+
+    void malformedRepliesAreDropped_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not json") << "not-json";
+        QTest::newRow("bad hex") << "bad-hex";
+        QTest::newRow("zip bomb") << "zip-bomb";
+        QTest::newRow("wrong types") << "wrong-types";
+    }
+    void malformedRepliesAreDropped() {
+        QFETCH(QString, kind);
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim({"--reply-form", kind == "bad-hex" ? "enc" : "zip"}));
+        const auto controller = fixture.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        QVERIFY(!fixture.command("malformed " + kind).startsWith("error:"));
+        // The malformed reply answers this request, which nobody waits for.
+        controller->send(Json::array({"get_controller_info"}));
+        const Json reply = QCoro::waitFor(controller->sendSync(Json::array({"mplist"})));
+        QVERIFY(reply[0] == "mplist");
+        QCOMPARE(controller->loginStatus()->value(), "login");
+    }
+
+    void changeEventsReachPointCells() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim({"--clock-rate", "600", "--time-interval", "1"}));
+        const auto controller = fixture.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        const QStringList points = controller->api().points().pointIdList();
+        QList<std::shared_ptr<PointStatus>> cells;
+        int changes = 0;
+        QObject context;
+        for (const QString& id : points) {
+            cells.append(controller->getPointStatusProvider(id));
+            cells.last()->watch(&context, [&changes] { ++changes; });
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(changes > 0, 10000);
+    }
+
+    void cloudControllerChoosesFirstLogin_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<ZelvoWs::Kind>("active");
+        QTest::newRow("local refused") << "refuse on" << ZelvoWs::Kind::Cloud;
+        // The relay takes over the login, then stays silent: after the confirmation
+        // time it is closed and the local connection logs in.
+        QTest::newRow("relay never confirms") << "relay-login silent" << ZelvoWs::Kind::Local;
+        QTest::newRow("relay does not know it") << "relay-connect refuse" << ZelvoWs::Kind::Local;
+    }
+    void cloudControllerChoosesFirstLogin() {
+        QFETCH(QString, fault);
+        QFETCH(ZelvoWs::Kind, active);
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim({"--relay-listen", "127.0.0.1:0"}));
+        const auto controller = fixture.controller(true);
+        if (!fault.isEmpty()) {
+            QVERIFY(!fixture.command(fault).startsWith("error:"));
+        }
+        QVERIFY(SessionFixture::login(*controller));
+        QCOMPARE(controller->activeConnection()->kind(), active);
+        const auto info = QCoro::waitFor(controller->api().readJsonFile("demo_db_layout.json"));
+        QVERIFY(info && !info->empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"

@@ -1,0 +1,166 @@
+#include "widget_fixture.h"
+#include "charts/zelvo_chart.h"
+
+#include <QTest>
+
+namespace {
+
+// Ten columns 50 wide over 520 x 210; hidden labels keep the label band at
+// its least height, so the plot ends at y 200 and column i is centred on
+// x 35 + 50 i.
+struct LineChart {
+    std::vector<int> labelTaps;
+    ZelvoChart chart;
+
+    LineChart()
+        : chart([this](int column) { labelTaps.push_back(column); },
+                std::make_shared<ColorMap>(ColorMap{{"a", 0xFF0000FF}}),
+                ChartSeries{{"a", series()}}, std::nullopt, hiddenLabels()) {
+        chart.resize(520, 210);
+    }
+
+    // 2 everywhere (on y 100) but the last column.
+    static ChartValues series() {
+        ChartValues values(10, 2.0);
+        values.back() = 4.0;
+        return values;
+    }
+
+    static ChartLabels hiddenLabels() {
+        ChartLabels labels;
+        for (int index = 0; index < 10; ++index) {
+            labels.push_back(ChartLabel{QString::number(index), false});
+        }
+        return labels;
+    }
+};
+
+QImage render(ZelvoChart& chart) {
+    QImage image(chart.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    chart.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+} // namespace
+
+class TestChartWidget : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initWidgetTests(); }
+
+    void tappingAColumnTwiceClearsIt() {
+        LineChart line;
+        const auto& selection = line.chart.selection();
+        QCOMPARE(selection->value(), std::nullopt);
+        line.chart.tap(QPointF(85, 100));
+        QCOMPARE(selection->value(), 1);
+        line.chart.tap(QPointF(90, 150));
+        QCOMPARE(selection->value(), std::nullopt);
+        line.chart.tap(QPointF(85, 100));
+        line.chart.tap(QPointF(235, 100));
+        QCOMPARE(selection->value(), 4);
+        QVERIFY(line.labelTaps.empty());
+    }
+
+    void tapsOutsideThePlot_data() {
+        QTest::addColumn<QPointF>("position");
+        QTest::addColumn<std::optional<int>>("before");
+        QTest::addColumn<std::optional<int>>("after");
+        QTest::addColumn<std::vector<int>>("labelTaps");
+        const std::optional<int> none;
+        QTest::newRow("left margin")
+            << QPointF(5, 100) << std::optional<int>(3) << none << std::vector<int>{};
+        QTest::newRow("right margin")
+            << QPointF(515, 100) << std::optional<int>(3) << none << std::vector<int>{};
+        QTest::newRow("top edge") << QPointF(100, 0) << std::optional<int>(3) << none
+                                  << std::vector<int>{};
+        QTest::newRow("label band, selected") << QPointF(85, 205) << std::optional<int>(3)
+                                              << std::optional<int>(3) << std::vector<int>{1};
+        QTest::newRow("label band, same column") << QPointF(185, 200) << std::optional<int>(3)
+                                                 << std::optional<int>(3) << std::vector<int>{3};
+        QTest::newRow("label band, none")
+            << QPointF(485, 209) << none << none << std::vector<int>{9};
+        QTest::newRow("label band, margin") << QPointF(5, 205) << std::optional<int>(3)
+                                            << std::optional<int>(3) << std::vector<int>{};
+    }
+    void tapsOutsideThePlot() {
+        QFETCH(QPointF, position);
+        QFETCH(std::optional<int>, before);
+        QFETCH(std::optional<int>, after);
+        QFETCH(std::vector<int>, labelTaps);
+        LineChart line;
+        line.chart.selection()->set(before);
+        line.chart.tap(position);
+        QCOMPARE(line.chart.selection()->value(), after);
+        QCOMPARE(line.labelTaps, labelTaps);
+    }
+
+    void donutIgnoresTaps() {
+        std::unique_ptr<ZelvoChart> donut(
+            ZelvoChart::donut(std::make_shared<ColorMap>(), "", false, 0xFF000000, true, 14, 15,
+                              PieData{{"a", 1}, {"b", 2}}, false, std::nullopt, false));
+        donut->resize(200, 200);
+        donut->show();
+        QVERIFY(QTest::qWaitForWindowExposed(donut.get()));
+        QTest::mouseClick(donut.get(), Qt::LeftButton, {}, QPoint(100, 20));
+        donut->tap(QPointF(100, 20));
+        QCOMPARE(donut->selection()->value(), std::nullopt);
+    }
+
+    void clickSelectsAndRepaintsTheChartOnly() {
+        LineChart line;
+        ZelvoChart& chart = line.chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const QImage before = render(chart);
+        const int paints = chart.layerPaints();
+        // Repaints without a change reuse the layer.
+        QCOMPARE(render(chart), before);
+        QCOMPARE(chart.layerPaints(), paints);
+
+        QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(85, 100));
+        QCOMPARE(chart.selection()->value(), 1);
+        const QImage selected = render(chart);
+        QCOMPARE(chart.layerPaints(), paints + 1);
+        // The dot on the point and the value box beside it.
+        QCOMPARE(selected.pixel(85, 100), 0xFF0000FFu);
+        QVERIFY(selected.pixel(100, 70) != before.pixel(100, 70));
+
+        // A press that leaves the chart before release is no tap.
+        QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(235, 100));
+        QTest::mouseRelease(&chart, Qt::LeftButton, {}, QPoint(600, 100));
+        QCOMPARE(chart.selection()->value(), 1);
+
+        QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(85, 100));
+        QCOMPARE(chart.selection()->value(), std::nullopt);
+        QCOMPARE(render(chart), before);
+    }
+
+    void followsTheHighlightedKey() {
+        LineChart line;
+        ZelvoChart& chart = line.chart;
+        const auto highlighted = StateCell<std::optional<QString>>::of(QString("a"));
+        chart.followSelectedKey(highlighted);
+        QCOMPARE(chart.data().selectedKey, std::optional<QString>("a"));
+        const QImage thick = render(chart);
+        const int paints = chart.layerPaints();
+
+        highlighted->set(QString("b"));
+        QCOMPARE(chart.data().selectedKey, std::optional<QString>("b"));
+        const QImage faded = render(chart);
+        QCOMPARE(chart.layerPaints(), paints + 1);
+        QVERIFY(faded != thick);
+        // Writing the same key again paints nothing anew.
+        chart.setSelectedKey(QString("b"));
+        render(chart);
+        QCOMPARE(chart.layerPaints(), paints + 1);
+
+        highlighted->set(std::nullopt);
+        QCOMPARE(chart.data().selectedKey, std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestChartWidget)
+#include "tst_chart_widget.moc"

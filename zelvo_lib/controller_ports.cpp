@@ -1,6 +1,0 @@
-#include "controller_ports.h"
-
-ControllerPorts& ControllerPorts::current() {
-    static ControllerPorts ports;
-    return ports;
-}

@@ -1,0 +1,6 @@
+#include "link/controller_ports.h"
+
+ControllerPorts& ControllerPorts::current() {
+    static ControllerPorts ports;
+    return ports;
+}

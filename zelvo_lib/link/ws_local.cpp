@@ -1,0 +1,103 @@
+#include "link/ws_local.h"
+
+#include "state/console_log.h"
+#include "link/controller_ports.h"
+#include "link/find_controller.h"
+#include "state/global_access.h"
+#include "crypto/packet_codec.h"
+#include "session/session_timings.h"
+
+#include <QPointer>
+
+WsLocal::WsLocal(EventStream* sink, QString mac, QString ipaddr, QString model, QObject* parent)
+    : ZelvoWs(sink, std::move(model), urlFor(ipaddr), Kind::Local, parent), mac_(std::move(mac)),
+      ipaddr_(std::move(ipaddr)) {
+    if (auto key =
+            RsaKey::fromPrivatePem(GlobalAccess::rsys().localSettings().privateKeyPem().toUtf8())) {
+        secure_.emplace(std::move(*key));
+    }
+    discovery_ = [targets = targetModels_]() -> QCoro::Task<Json> {
+        FindController finder(targets);
+        co_return co_await finder.getList(SessionTimings::addressUpdate());
+    };
+}
+
+QString WsLocal::urlFor(const QString& ipaddr) {
+    return QStringLiteral("ws://") + ipaddr + QLatin1Char(':') +
+           QString::number(ControllerPorts::current().localWebSocket);
+}
+
+void WsLocal::setPriority() {
+    sendLogin_ = true;
+    if (handshakeDone_) {
+        sendLogin();
+    }
+}
+
+QCoro::Task<bool> WsLocal::prepare() {
+    QPointer<WsLocal> self(this);
+    const Json found = co_await discovery_();
+    if (!self) {
+        co_return false;
+    }
+    const auto entry = found.find(JsonValue::toStd(mac_));
+    if (entry != found.end()) {
+        const QString address = JsonValue::text(*entry, "ipaddr").value_or(QString());
+        if (!address.isEmpty() && address != ipaddr_) {
+            ipaddr_ = address;
+            url_ = urlFor(address);
+            post(eventPacket(QStringLiteral("ip_update"), JsonValue::toStd(address)));
+        }
+    }
+    if (!secure_) {
+        ConsoleLog::line(QStringLiteral("ERR: no usable private key for the local connection"));
+        co_return false;
+    }
+    co_return true;
+}
+
+void WsLocal::handshake() {
+    send(Json::array({"sys_info", JsonValue::toStd(secure_->publicKeyPEM())}));
+}
+
+Json WsLocal::envelope(const Json& message) {
+    return PacketCodec::outgoingLocal(message, *secure_);
+}
+
+void WsLocal::handleText(const QString& text) {
+    if (!attached()) {
+        return;
+    }
+    auto packet = PacketCodec::decodeIncoming(text, &*secure_);
+    if (!packet) {
+        return;
+    }
+    if (PacketCodec::commandWord(*packet) != QLatin1StringView("sys_info")) {
+        post(*packet);
+        return;
+    }
+    const Json& data = (*packet)[2].size() > 1 ? (*packet)[2][1] : Json();
+    // Reported before the close, whose end report detaches the sink.
+    if (JsonValue::text(data, "macaddr") != mac_) {
+        post(eventPacket(QStringLiteral("not_target")));
+        close();
+        return;
+    }
+    const auto model = JsonValue::text(data, "model");
+    if (!targetModels_.isEmpty() && (!model || !targetModels_.contains(*model))) {
+        post(eventPacket(QStringLiteral("logout"), "not_target"));
+        close();
+        return;
+    }
+    post(*packet);
+    if (!secure_->setCommonKey(JsonValue::text(data, "common_key").value_or(QString()))) {
+        // Without the key nothing can be said safely; a new attempt agrees a new one.
+        ConsoleLog::line(QStringLiteral("ERR: the controller's common key cannot be used"));
+        close();
+        return;
+    }
+    handshakeDone_ = true;
+    if (sendLogin_) {
+        sendLogin();
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "crypto/secure_data.h"
+#include "link/zelvo_ws.h"
+
+#include <functional>
+#include <optional>
+
+// The direct connection to a controller on the local network: RSA handshake,
+// then every packet encrypted with the agreed key.
+class WsLocal : public ZelvoWs {
+    Q_OBJECT
+public:
+    // Finds the controllers answering now: MAC address → controller record.
+    using Discovery = std::function<QCoro::Task<Json>()>;
+
+    WsLocal(EventStream* sink, QString mac, QString ipaddr, QString model,
+            QObject* parent = nullptr);
+
+    // Logs in as soon as the handshake is done (at once when it is done).
+    void setPriority();
+    void clearPriority() { sendLogin_ = false; }
+
+    QString mac() const { return mac_; }
+    QString ipaddr() const { return ipaddr_; }
+    bool hasKey() const { return secure_.has_value(); }
+
+    // Replaces the discovery that follows a controller to a new address.
+    void setDiscovery(Discovery discovery) { discovery_ = std::move(discovery); }
+
+    static QString urlFor(const QString& ipaddr);
+
+protected:
+    QCoro::Task<bool> prepare() override;
+    void handshake() override;
+    void handleText(const QString& text) override;
+    Json envelope(const Json& message) override;
+
+private:
+    QString mac_;
+    QString ipaddr_;
+    std::optional<SecureData> secure_;
+    Discovery discovery_;
+    bool handshakeDone_ = false;
+    bool sendLogin_ = true;
+};

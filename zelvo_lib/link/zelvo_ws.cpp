@@ -1,0 +1,156 @@
+#include "link/zelvo_ws.h"
+
+#include "state/console_log.h"
+#include "state/global_access.h"
+#include "crypto/packet_codec.h"
+#include "session/session_timings.h"
+
+#include <QCoro/QCoroWebSocket>
+
+ZelvoWs::ZelvoWs(EventStream* sink, QString model, QString url, Kind kind, QObject* parent)
+    : QObject(parent), model_(std::move(model)), url_(std::move(url)),
+      targetModels_(GlobalAccess::rsys().getTargetModels()), sink_(sink), kind_(kind) {}
+
+ZelvoWs::~ZelvoWs() {
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+    }
+}
+
+QString ZelvoWs::kindName() const {
+    return kind_ == Kind::Local ? QStringLiteral("local") : QStringLiteral("cloud");
+}
+
+Json ZelvoWs::eventPacket(const QString& word, const Json& detail) {
+    return Json::array({nullptr, nullptr, Json::array({JsonValue::toStd(word), detail})});
+}
+
+Json ZelvoWs::eventPacket(const QString& word) {
+    return Json::array({nullptr, nullptr, Json::array({JsonValue::toStd(word)})});
+}
+
+QCoro::Task<bool> ZelvoWs::prepare() {
+    co_return true;
+}
+
+QCoro::Task<> ZelvoWs::connect(QString name, QString passwd, std::optional<QString> uuid) {
+    name_ = std::move(name);
+    passwd_ = std::move(passwd);
+    uuid_ = std::move(uuid);
+    QPointer<ZelvoWs> self(this);
+    const bool prepared = co_await prepare();
+    if (!self || disposed_) {
+        co_return;
+    }
+    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket->setMaxAllowedIncomingMessageSize(maxMessageBytes);
+    socket->setMaxAllowedIncomingFrameSize(maxMessageBytes);
+    socket_ = socket;
+    const bool opened =
+        prepared && co_await qCoro(socket).open(QUrl(url_), SessionTimings::openTimeout());
+    if (!self) {
+        co_return;
+    }
+    if (disposed_ || !opened) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        socket_ = nullptr;
+        if (!disposed_) {
+            post(eventPacket(QStringLiteral("connection_failed"), JsonValue::toStd(kindName())));
+            detach();
+        }
+        co_return;
+    }
+    watchSocket();
+    handshake();
+}
+
+void ZelvoWs::watchSocket() {
+    QObject::connect(socket_, &QWebSocket::textMessageReceived, this, &ZelvoWs::handleText);
+    QObject::connect(socket_, &QWebSocket::disconnected, this, &ZelvoWs::socketEnded);
+    errorWatch_ = QObject::connect(
+        socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {
+            if (!socket_) {
+                return;
+            }
+            // Only the first error counts; the close that follows ends the socket.
+            QObject::disconnect(errorWatch_);
+            const QString error = socket_->errorString();
+            ConsoleLog::line(QStringLiteral("ERR: ") + error);
+            post(eventPacket(QStringLiteral("connection_err"), JsonValue::toStd(error)));
+            socket_->close();
+        });
+}
+
+void ZelvoWs::socketEnded() {
+    post(eventPacket(QStringLiteral("connection_closed"), JsonValue::toStd(kindName())));
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->deleteLater();
+        socket_ = nullptr;
+    }
+    detach();
+}
+
+void ZelvoWs::close() {
+    if (socket_) {
+        socket_->close();
+    }
+}
+
+void ZelvoWs::quickClose() {
+    // Reported first: the socket's own end report may come at once and
+    // detach the sink.
+    post(eventPacket(QStringLiteral("connection_closed"), JsonValue::toStd(kindName())));
+    close();
+}
+
+void ZelvoWs::dispose() {
+    disposed_ = true;
+    detach();
+    close();
+}
+
+bool ZelvoWs::isOpen() const {
+    return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+}
+
+bool ZelvoWs::send(const Json& message) {
+    if (!isOpen()) {
+        return false;
+    }
+    socket_->sendTextMessage(PacketCodec::wireText(envelope(message)));
+    return true;
+}
+
+void ZelvoWs::sendRaw(const QString& text) {
+    if (isOpen()) {
+        socket_->sendTextMessage(text);
+    }
+}
+
+void ZelvoWs::sendLogin() {
+    Json login = Json::object();
+    login["name"] = JsonValue::toStd(name_);
+    login["passwd"] = JsonValue::toStd(passwd_);
+    login["uuid"] = uuid_ ? Json(JsonValue::toStd(*uuid_)) : Json(nullptr);
+    login["app"] = JsonValue::toStd(GlobalAccess::rsys().appName());
+    login["zip"] = true;
+    send(Json::array({"login", std::move(login)}));
+}
+
+void ZelvoWs::post(const Json& packet) {
+    if (attached() && !sink_->isClosed()) {
+        sink_->add(packet);
+    }
+}
+
+bool ZelvoWs::sinkOpen() const {
+    return attached() && !sink_->isClosed();
+}
+
+void ZelvoWs::detach() {
+    sink_ = nullptr;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "link/event_stream.h"
+#include "state/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWebSocket>
+
+#include <optional>
+
+// One WebSocket connection to a controller, used for one socket only. Every
+// failure becomes an event packet in the owner's stream; nothing is thrown.
+class ZelvoWs : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Local, Cloud };
+
+    // Messages bigger than this are refused by the socket.
+    static constexpr qint64 maxMessageBytes = 16 * 1024 * 1024;
+
+    ~ZelvoWs() override;
+
+    // Opens the socket, runs the handshake and logs in.
+    QCoro::Task<> connect(QString name, QString passwd, std::optional<QString> uuid);
+    void close();
+    // Closes and reports the close at once; the socket's end reports it again.
+    void quickClose();
+    // From now on nothing is reported and nothing is taken in.
+    void dispose();
+    bool send(const Json& message);
+
+    Kind kind() const { return kind_; }
+    QString kindName() const;
+    QString url() const { return url_; }
+    bool isOpen() const;
+    bool isDisposed() const { return disposed_; }
+
+    static Json eventPacket(const QString& word, const Json& detail);
+    static Json eventPacket(const QString& word);
+
+protected:
+    ZelvoWs(EventStream* sink, QString model, QString url, Kind kind, QObject* parent);
+
+    // Runs before the socket opens; false stops the attempt as a failure.
+    virtual QCoro::Task<bool> prepare();
+    virtual void handshake() = 0;
+    virtual void handleText(const QString& text) = 0;
+    virtual Json envelope(const Json& message) = 0;
+
+    void post(const Json& packet);
+    bool sinkOpen() const;
+    bool attached() const { return !sink_.isNull() && !disposed_; }
+    void detach();
+    void sendLogin();
+    void sendRaw(const QString& text);
+
+    QString model_;
+    QString url_;
+    QStringList targetModels_;
+    QString name_;
+    QString passwd_;
+    std::optional<QString> uuid_;
+
+private:
+    void watchSocket();
+    void socketEnded();
+
+    QPointer<EventStream> sink_;
+    QPointer<QWebSocket> socket_;
+    QMetaObject::Connection errorWatch_;
+    Kind kind_;
+    bool disposed_ = false;
+};

@@ -1,0 +1,295 @@
+#include "session/api_impl.h"
+
+#include "session/zelvo_controller.h"
+
+#include <QDate>
+#include <QPointer>
+
+namespace {
+
+QString wordOf(const Json& message) {
+    return message.is_array() && !message.empty() && message[0].is_string()
+               ? JsonValue::fromStd(message[0].get<std::string>())
+               : QString();
+}
+
+const Json& dataOf(const Json& message) {
+    static const Json none;
+    return message.is_array() && message.size() > 1 ? message[1] : none;
+}
+
+bool isNg(const Json& data) {
+    return JsonValue::text(data, "result") == QLatin1StringView("NG");
+}
+
+Json pointList(const QStringList& points) {
+    Json list = Json::array();
+    for (const QString& point : points) {
+        list.push_back(JsonValue::toStd(point));
+    }
+    return list;
+}
+
+Json zeroFilled(const QStringList& points, const Json& keys) {
+    Json result = Json::object();
+    for (const QString& point : points) {
+        result[JsonValue::toStd(point)] = keys;
+    }
+    return result;
+}
+
+} // namespace
+
+ApiImpl::ApiImpl(ZelvoController& controller) : controller_(controller) {}
+
+void ApiImpl::setAccount(QString accountClass, Json functions) {
+    accountClass_ = std::move(accountClass);
+    functions_ = functions.is_object() ? std::move(functions) : Json::object();
+}
+
+bool ApiImpl::hasFunction(const char* name) const {
+    const auto it = functions_.find(name);
+    return it != functions_.end() && it->is_boolean() && it->get<bool>();
+}
+
+bool ApiImpl::commandReply(const Json& reply, const QString& word) {
+    const QString replyWord = wordOf(reply);
+    if (replyWord == QLatin1StringView("fail") || replyWord != word) {
+        return false;
+    }
+    const Json& data = dataOf(reply);
+    if (isNg(data)) {
+        return false;
+    }
+    return !(data.is_object() && !data.empty() && data.begin().key() == "error");
+}
+
+Json ApiImpl::dataReply(const Json& reply, const QString& word) {
+    const Json& data = dataOf(reply);
+    if (wordOf(reply) != word || !data.is_object() || isNg(data)) {
+        return Json::object();
+    }
+    return data;
+}
+
+Json ApiImpl::functionReply(const Json& reply, const QString& innerWord) {
+    const Json& inner = dataOf(reply);
+    const Json& data = dataOf(inner);
+    if (wordOf(inner) != innerWord || !data.is_object() || isNg(data)) {
+        return Json::object();
+    }
+    return data;
+}
+
+QCoro::Task<std::optional<Json>> ApiImpl::readJsonFile(QString name) {
+    Json request = Json::array({"read_json", {{"name", JsonValue::toStd(name)}}});
+    const Json reply = co_await controller_.sendSync(std::move(request));
+    const Json data = dataReply(reply, QStringLiteral("read_json"));
+    const auto document = data.find("data");
+    if (document == data.end()) {
+        co_return std::nullopt;
+    }
+    co_return *document;
+}
+
+QCoro::Task<bool> ApiImpl::saveJsonFile(QString name, Json document) {
+    Json request = Json::object();
+    request["name"] = JsonValue::toStd(name);
+    request["data"] = std::move(document);
+    Json message = Json::array({"save_json", std::move(request)});
+    const Json reply = co_await controller_.sendSync(std::move(message));
+    co_return commandReply(reply, QStringLiteral("save_json"));
+}
+
+QCoro::Task<std::optional<QString>> ApiImpl::loadImage(QString name) {
+    if (name.isEmpty()) {
+        co_return std::nullopt;
+    }
+    Json request = Json::array({"load_image", {{"name", JsonValue::toStd(name)}}});
+    const Json reply = co_await controller_.sendSync(std::move(request));
+    co_return JsonValue::text(dataReply(reply, QStringLiteral("load_image")), "data");
+}
+
+QCoro::Task<bool> ApiImpl::saveImage(QString name, QString image) {
+    Json request = Json::object();
+    request["name"] = JsonValue::toStd(name);
+    request["data"] = JsonValue::toStd(image);
+    Json message = Json::array({"save_image", std::move(request)});
+    const Json reply = co_await controller_.sendSync(std::move(message));
+    co_return commandReply(reply, QStringLiteral("save_image"));
+}
+
+QCoro::Task<Json> ApiImpl::getControllerInfo() {
+    if (!isAdmin()) {
+        co_return Json::object();
+    }
+    Json request = Json::array({"get_controller_info"});
+    const Json reply = co_await controller_.sendSync(std::move(request));
+    co_return dataReply(reply, QStringLiteral("get_controller_info"));
+}
+
+QCoro::Task<Json> ApiImpl::getPointList() {
+    if (!isAdmin()) {
+        co_return Json::object();
+    }
+    Json request = Json::array({"get_point_list"});
+    const Json reply = co_await controller_.sendSync(std::move(request));
+    co_return dataReply(reply, QStringLiteral("get_point_list"));
+}
+
+QCoro::Task<Json> ApiImpl::functionRequest(QString innerWord, Json parameters) {
+    Json inner = Json::array({JsonValue::toStd(innerWord)});
+    if (!parameters.is_null()) {
+        inner.push_back(std::move(parameters));
+    }
+    Json request = Json::array({"data", std::move(inner)});
+    const Json reply = co_await controller_.sendSync(std::move(request));
+    co_return functionReply(reply, innerWord);
+}
+
+QCoro::Task<Json> ApiImpl::get24hEnergyData(int year, int month, int day, int hour,
+                                            QStringList points) {
+    Json result = zeroFilled(points, Json(std::vector<double>(24, 0.0)));
+    if (!hasFunction("energy_graph")) {
+        co_return Json::object();
+    }
+    Json request = Json::object();
+    request["year"] = year;
+    request["month"] = month;
+    request["day"] = day;
+    request["hour"] = hour;
+    request["points"] = pointList(points);
+    const Json reply = co_await functionRequest(QStringLiteral("get24h_meter"), std::move(request));
+    const auto data = reply.find("data");
+    if (data == reply.end() || !data->is_object()) {
+        co_return result;
+    }
+    for (auto& [point, values] : result.items()) {
+        const auto received = data->find(point);
+        if (received == data->end() || !received->is_array() || received->size() != 24) {
+            continue;
+        }
+        for (int i = 0; i < 24; ++i) {
+            const Json& value = (*received)[static_cast<size_t>((hour + i) % 24)];
+            values[static_cast<size_t>(i)] = value.is_number() ? value.get<double>() : 0.0;
+        }
+    }
+    co_return result;
+}
+
+Json ApiImpl::dailyKeys(int fy, int fm, int fd, int ty, int tm, int td) {
+    Json keys = Json::object();
+    const QDate to(ty, tm, td);
+    for (QDate day(fy, fm, fd); day.isValid() && to.isValid() && day < to; day = day.addDays(1)) {
+        keys[day.toString(QStringLiteral("yyyyMMdd")).toStdString()] = 0;
+    }
+    return keys;
+}
+
+Json ApiImpl::monthlyKeys(int fy, int fm, int fd, int ty, int tm) {
+    Json keys = Json::object();
+    QDate month(fy, fm, 1);
+    if (fd >= 16) {
+        month = month.addMonths(1);
+    }
+    const QDate last(ty, tm, 1);
+    for (; month.isValid() && last.isValid() && month <= last; month = month.addMonths(1)) {
+        keys[month.toString(QStringLiteral("yyyyMM")).toStdString()] = 0;
+    }
+    return keys;
+}
+
+Json ApiImpl::fillFromReply(Json result, const Json& reply) {
+    const auto data = reply.find("data");
+    if (data == reply.end() || !data->is_object()) {
+        return result;
+    }
+    for (auto& [point, entries] : result.items()) {
+        const auto received = data->find(point);
+        if (received == data->end() || !received->is_object()) {
+            continue;
+        }
+        for (const auto& [key, value] : received->items()) {
+            entries[key] = value;
+        }
+    }
+    return result;
+}
+
+QCoro::Task<Json> ApiImpl::getMonthlyEnergyData(int fy, int fm, int fd, int ty, int tm, int td,
+                                                QStringList points) {
+    if (!hasFunction("energy_graph")) {
+        co_return Json::object();
+    }
+    Json result = zeroFilled(points, dailyKeys(fy, fm, fd, ty, tm, td));
+    Json window = {{"fy", fy}, {"fm", fm}, {"fd", fd}, {"ty", ty}, {"tm", tm}, {"td", td}};
+    window["points"] = pointList(points);
+    const Json reply = co_await functionRequest(QStringLiteral("daily_meter"), std::move(window));
+    if (reply.empty()) {
+        co_return Json::object();
+    }
+    co_return fillFromReply(std::move(result), reply);
+}
+
+QCoro::Task<Json> ApiImpl::getYearlyEnergyData(int fy, int fm, int fd, int ty, int tm, int td,
+                                               QStringList points) {
+    if (!hasFunction("energy_graph")) {
+        co_return Json::object();
+    }
+    Json result = zeroFilled(points, monthlyKeys(fy, fm, fd, ty, tm));
+    Json window = {{"fy", fy}, {"fm", fm}, {"fd", fd}, {"ty", ty}, {"tm", tm}, {"td", td}};
+    window["points"] = pointList(points);
+    const Json reply = co_await functionRequest(QStringLiteral("monthly_meter"), std::move(window));
+    if (reply.empty()) {
+        co_return Json::object();
+    }
+    co_return fillFromReply(std::move(result), reply);
+}
+
+QCoro::Task<std::optional<qint64>> ApiImpl::getOldestEnergy() {
+    if (!hasFunction("energy_graph")) {
+        co_return std::nullopt;
+    }
+    const Json reply = co_await functionRequest(QStringLiteral("oldest_meter"), Json());
+    co_return JsonValue::integer(reply, "date");
+}
+
+QCoro::Task<QStringList> ApiImpl::loadRoomIaqData() {
+    QPointer<ZelvoController> controller(&controller_);
+    const auto document = co_await readJsonFile(QString(iaqDocument));
+    if (!controller) {
+        co_return QStringList();
+    }
+    rooms_ = Json::object();
+    QStringList keys;
+    if (!document || !document->is_object()) {
+        co_return keys;
+    }
+    int counter = 1;
+    for (const auto& [room, entries] : document->items()) {
+        Json collected = Json::object();
+        if (entries.is_array()) {
+            for (const Json& entry : entries) {
+                const auto id = JsonValue::text(entry, "id");
+                if (!id || !points_.contains(*id)) {
+                    continue;
+                }
+                collected[JsonValue::toStd(*id)] =
+                    Json::array({entry.value("threshold_yellow", Json()),
+                                 entry.value("threshold_red", Json())});
+            }
+        }
+        const QString key = QStringLiteral("iaq") + QString::number(counter++);
+        rooms_[JsonValue::toStd(key)] = {{"name", room}, {"data", std::move(collected)}};
+        keys.append(key);
+    }
+    co_return keys;
+}
+
+std::optional<Json> ApiImpl::roomIaqData(const QString& key) const {
+    const auto it = rooms_.find(JsonValue::toStd(key));
+    if (it == rooms_.end()) {
+        return std::nullopt;
+    }
+    return *it;
+}

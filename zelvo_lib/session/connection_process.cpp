@@ -1,0 +1,64 @@
+#include "session/connection_process.h"
+
+#include "state/console_log.h"
+#include "session/request_key.h"
+#include "session/session_timings.h"
+#include "session/state_loggingin.h"
+#include "session/zelvo_controller.h"
+
+namespace {
+
+QString textOf(const Json& value) {
+    return value.is_string() ? JsonValue::fromStd(value.get<std::string>()) : QString();
+}
+
+const Json& item(const Json& array, size_t index) {
+    static const Json none;
+    return array.is_array() && array.size() > index ? array[index] : none;
+}
+
+} // namespace
+
+ZelvoConnectionState* ConnectionProcess::dispatch_in_ready(ZelvoController& controller,
+                                                           const Json& packet) {
+    const Json& message = item(packet, 2);
+    const QString word = textOf(item(message, 0));
+    const Json& data = item(message, 1);
+    QString key;
+    if (word == QLatin1StringView("connection_closed")) {
+        ConsoleLog::line(QStringLiteral("Call delayLogin in dispatch_in_ready"));
+        auto* next = new StateLoggingin(controller, 0);
+        return next->delayLogin(SessionTimings::reconnectAfterDrop());
+    } else if (word == QLatin1StringView("cos")) {
+        controller.cos(data);
+        return nullptr;
+    } else if (word == QLatin1StringView("rt_en")) {
+        // Real-time energy changes are consumed here: the dashboard shows none.
+        if (textOf(item(data, 0)) == QLatin1StringView("cos")) {
+            return nullptr;
+        }
+        key = RequestKey::of(word, data);
+    } else if (word == QLatin1StringView("msm")) {
+        // Multi-site changes and site states are consumed likewise.
+        const Json& inner = item(data, 1);
+        const QString innerWord = textOf(item(inner, 0));
+        if (innerWord == QLatin1StringView("cos") || innerWord == QLatin1StringView("site_stat")) {
+            return nullptr;
+        }
+        key = item(data, 0).is_null() ? word : RequestKey::of(inner);
+    } else if (word == QLatin1StringView("time")) {
+        controller.dateTimeInfo().set(data);
+        return nullptr;
+    } else if (word == QLatin1StringView("connection_err") ||
+               word == QLatin1StringView("connection_failed") ||
+               word == QLatin1StringView("not_target") ||
+               word == QLatin1StringView("no_controller")) {
+        return nullptr;
+    } else {
+        key = RequestKey::of(word, data);
+    }
+    if (auto channel = controller.removeReturnStream(key)) {
+        channel->deliver(message);
+    }
+    return nullptr;
+}

@@ -1,0 +1,80 @@
+#include "session/point_status.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+Json statusOf(const Json& attributes) {
+    Json status = Json::object();
+    for (const auto& [name, value] : attributes.items()) {
+        if (PointStatus::isStatusAttribute(name)) {
+            status[name] = value;
+        }
+    }
+    if (!status.contains("comm_stat")) {
+        status["comm_stat"] = true;
+    }
+    if (!status.contains("error")) {
+        status["error"] = Json::object();
+    }
+    if (!status.contains("alert")) {
+        status["alert"] = Json::object();
+    }
+    return status;
+}
+
+Json withSelectionInactive(Json attributes) {
+    if (JsonValue::text(attributes, "type") == QLatin1StringView("Selection")) {
+        attributes["mstat"] = "Inactive";
+    }
+    return attributes;
+}
+
+} // namespace
+
+bool PointStatus::isStatusAttribute(const std::string& name) {
+    static constexpr std::array<std::string_view, 42> names{
+        "comm_stat", "error", "alert",       "bat",     "stat",    "sb_stat", "av",
+        "rgbw",      "meter", "value",       "shutter", "lock",    "mstat",   "ch_master",
+        "filter",    "foff",  "fthoff",      "defrost", "thermo",  "heater",  "fan",
+        "mode",      "mode2", "actual_mode", "sp",      "csp",     "hsp",     "fanstep",
+        "flap",      "flap2", "bvent",       "hum",     "pwfl",    "eco",     "stream",
+        "msens",     "temp",  "ext_stat",    "vmode",   "vamount", "freshup", "hum_sp"};
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+PointStatus::PointStatus(QString id, Json attributes)
+    : StateCell<JsonSnapshot>([] { return JsonSnapshot(); }), id_(std::move(id)),
+      attributes_(withSelectionInactive(std::move(attributes))) {
+    set(JsonValue::snapshot(statusOf(attributes_)));
+}
+
+bool PointStatus::apply(const Json& changes) {
+    if (!changes.is_object()) {
+        return false;
+    }
+    const bool valuePoint = JsonValue::text(attributes_, "type") == QLatin1StringView("Value");
+    Json status = *value();
+    bool changed = false;
+    for (const auto& [name, newValue] : changes.items()) {
+        if (attributes_.is_object()) {
+            attributes_[name] = newValue;
+        }
+        const auto current = status.find(name);
+        if (current != status.end() && *current == newValue) {
+            continue;
+        }
+        // Only value points clear an attribute.
+        if (newValue.is_null() && !valuePoint) {
+            continue;
+        }
+        status[name] = newValue;
+        changed = true;
+    }
+    if (changed) {
+        set(JsonValue::snapshot(std::move(status)));
+    }
+    return changed;
+}

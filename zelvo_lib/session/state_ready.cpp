@@ -1,0 +1,8 @@
+#include "session/state_ready.h"
+
+#include "session/connection_process.h"
+#include "session/zelvo_controller.h"
+
+ZelvoConnectionState* StateReady::dispatch(const Json& packet) {
+    return controller_.handler().dispatch_in_ready(controller_, packet);
+}

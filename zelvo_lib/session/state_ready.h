@@ -1,0 +1,13 @@
+#pragma once
+
+#include "session/zelvo_connection_state.h"
+
+// The session is up: replies reach their requests, events their models.
+class StateReady : public ZelvoConnectionState {
+    Q_OBJECT
+public:
+    explicit StateReady(ZelvoController& controller)
+        : ZelvoConnectionState(controller, QStringLiteral("login")) {}
+
+    ZelvoConnectionState* dispatch(const Json& packet) override;
+};

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "session/api_impl.h"
+#include "session/connection_process.h"
+#include "state/date_time_info.h"
+#include "link/event_stream.h"
+#include "state/json.h"
+#include "state/logout_reason.h"
+#include "state/state_cell.h"
+#include "link/ws_cloud.h"
+#include "link/ws_local.h"
+#include "session/zelvo_connection_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+// The identity of a controller as the program knows it.
+struct ZelvoControllerIdentity {
+    QString macaddr;
+    QString ipaddr;
+    QString model;
+    QString version;
+    QString name;
+    bool cloud = false;
+    QString url;
+};
+
+// The dashboard's handle on one controller: its connections, its session
+// state and the request/reply interface the rest of the program uses.
+class ZelvoController : public QObject {
+    Q_OBJECT
+public:
+    ZelvoController(std::shared_ptr<ConnectionProcess> handler,
+                    std::shared_ptr<LogoutReason> logoutReason,
+                    std::shared_ptr<DateTimeInfo> dateTimeInfo, QString appVersion,
+                    ZelvoControllerIdentity identity, QObject* parent = nullptr);
+    ~ZelvoController() override;
+
+    // Starts a new attempt on new connections; a cloud controller is tried
+    // both ways at once.
+    void connectController();
+    void closeConnection(const QString& message = QString());
+    // Called for a failed or closed connection; true when none is left.
+    bool connectionFailed(const QString& kind);
+
+    // Answers true when the session becomes ready, false when it ends.
+    QCoro::Task<bool> login(QString name, QString passwd);
+    void logout(const QString& message = QString());
+
+    void send(const Json& message);
+    // The reply message, or ["fail"] when the session is not ready, the
+    // message cannot be sent or no reply comes in time.
+    QCoro::Task<Json> sendSync(Json message);
+
+    // A successful login reply: identity, account, clock, active connection.
+    void loggedin(const Json& packet);
+    // The handshake's view of the controller.
+    void takeSystemInfo(const Json& data);
+    QCoro::Task<> updateControllerInfo(const Json& fields);
+    Json controllerInfo() const;
+
+    QString hwKey() const { return WsCloud::clientKey(identity_.macaddr); }
+    QString accountClass() const { return api_->accountClass(); }
+    const ZelvoControllerIdentity& identity() const { return identity_; }
+    QString loginName() const { return name_; }
+
+    ApiImpl& api() { return *api_; }
+    ConnectionProcess& handler() { return *handler_; }
+    DateTimeInfo& dateTimeInfo() { return *dateTimeInfo_; }
+    const std::shared_ptr<StateCell<QString>>& loginStatus() const { return loginStatus_; }
+    ZelvoConnectionState& state() { return *state_; }
+    ZelvoWs* activeConnection() const { return active_; }
+
+    void cos(const Json& data) { api_->points().cos(data); }
+    void createPointList(const Json& data) { api_->points().createPointList(data); }
+    std::shared_ptr<PointStatus> getPointStatusProvider(const QString& id) const {
+        return api_->points().getPointStatusProvider(id);
+    }
+    std::shared_ptr<ReplyChannel> removeReturnStream(const QString& key) {
+        return state_->removeReturnStream(key);
+    }
+
+    void setState(ZelvoConnectionState* state);
+
+private:
+    struct LaterDeleter {
+        void operator()(QObject* object) const { object->deleteLater(); }
+    };
+
+    void disposeConnections();
+    void pump();
+    void _dispatch(const Json& packet);
+
+    std::shared_ptr<ConnectionProcess> handler_;
+    std::shared_ptr<LogoutReason> logoutReason_;
+    std::shared_ptr<DateTimeInfo> dateTimeInfo_;
+    QString appVersion_;
+    ZelvoControllerIdentity identity_;
+    QString name_;
+    QString passwd_;
+    std::optional<QString> uuid_;
+    std::shared_ptr<StateCell<QString>> loginStatus_;
+    std::unique_ptr<ZelvoConnectionState, LaterDeleter> state_;
+    std::unique_ptr<ApiImpl> api_;
+    QPointer<EventStream> stream_;
+    QPointer<WsLocal> local_;
+    QPointer<WsCloud> cloud_;
+    QPointer<ZelvoWs> active_;
+    bool pumping_ = false;
+};

@@ -1,0 +1,22 @@
+#include "settings/installation_settings.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+InstallationSettings InstallationSettings::load(const QString& path) {
+    InstallationSettings result;
+    const QSettings file(path, QSettings::IniFormat);
+    const auto text = [&file](const char* key, const QString& fallback) {
+        const QString value = file.value(QLatin1StringView(key)).toString().trimmed();
+        return value.isEmpty() ? fallback : value;
+    };
+    result.webHost = text("web_host", result.webHost);
+    result.initialUnlockPassword = text("initial_unlock_password", result.initialUnlockPassword);
+    result.allowInsecureRelay =
+        file.value(QStringLiteral("allow_insecure_relay"), result.allowInsecureRelay).toBool();
+    return result;
+}
+
+QString InstallationSettings::defaultPath() {
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString(fileName);
+}

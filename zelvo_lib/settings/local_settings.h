@@ -1,0 +1,67 @@
+#pragma once
+
+#include "state/json.h"
+#include "settings/preferences_store.h"
+#include "settings/protected_store.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// The settings kept on this PC. Secrets ("PEM", "CTRL", "unlock_passwd") go
+// to the protected store; a secret that is not there yet is still read from
+// the preferences, where older installations kept it.
+class LocalSettings : public QObject {
+    Q_OBJECT
+public:
+    LocalSettings(std::unique_ptr<PreferencesStore> preferences,
+                  std::unique_ptr<ProtectedStore> secrets, QObject* parent = nullptr);
+    ~LocalSettings() override;
+
+    // Reads the stores once; a second call does nothing.
+    QCoro::Task<> init();
+    bool isLoaded() const { return loaded_; }
+
+    std::optional<QString> lang() const { return lang_; }
+    QString privateKeyPem() const { return pem_; }
+    const Json& controllers() const { return controllers_; }
+    std::optional<QString> selectedMac() const { return selected_; }
+    std::optional<QString> uuid() const { return uuid_; }
+    QString tempUnit() const;
+    int timeFormat() const { return timeFormat_; }
+    std::optional<Json> selectedControllerInfo() const;
+
+    QCoro::Task<> setLang(QString code);
+    QCoro::Task<> setPrivateKey(QString pem);
+    QCoro::Task<> setTempUnit(QString unit);
+    QCoro::Task<> setTimeFormat(int value);
+    // Whether the selection changed.
+    QCoro::Task<bool> setCurrentController(QString mac);
+    QCoro::Task<> updateControllerInfo(Json record);
+    QCoro::Task<> updateLoginInfo(QString user, QString passwd);
+
+    // The settings-unlock password, kept JSON-encoded; nothing when absent.
+    QCoro::Task<std::optional<QString>> unlockPassword();
+    QCoro::Task<bool> setUnlockPassword(QString password);
+
+private:
+    QCoro::Task<std::optional<QString>> readSecret(QString key);
+    QCoro::Task<> loadPrivateKey();
+    QCoro::Task<> loadControllers();
+    QCoro::Task<> writeControllers();
+    QCoro::Task<> keepUnreadable(QString key, QString value, QString what);
+
+    std::unique_ptr<PreferencesStore> preferences_;
+    std::unique_ptr<ProtectedStore> secrets_;
+    bool loaded_ = false;
+    std::optional<QString> lang_;
+    QString pem_;
+    Json controllers_ = Json::object();
+    std::optional<QString> selected_;
+    std::optional<QString> uuid_;
+    std::optional<QString> tempUnit_;
+    int timeFormat_ = 24;
+};

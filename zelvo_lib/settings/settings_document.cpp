@@ -1,0 +1,89 @@
+#include "settings/settings_document.h"
+
+#include "state/global_access.h"
+#include "session/zelvo_controller.h"
+
+std::optional<SettingsDocument> SettingsDocument::fromCell(const GlobalAccess& access,
+                                                           const QString& cellName) {
+    const auto cell = access.getProvider<JsonSnapshot>(cellName);
+    if (!cell) {
+        return std::nullopt;
+    }
+    const JsonSnapshot value = cell->value();
+    return SettingsDocument(value ? *value : Json::object());
+}
+
+SettingsDocument::SettingsDocument(Json document)
+    : document_(document.is_object() ? std::move(document) : Json::object()) {}
+
+std::optional<QString> SettingsDocument::text(const char* key) const {
+    return JsonValue::text(document_, key);
+}
+
+std::optional<qint64> SettingsDocument::integer(const char* key) const {
+    return JsonValue::integer(document_, key);
+}
+
+QStringList SettingsDocument::list(const char* key) const {
+    QStringList items;
+    const auto it = document_.find(key);
+    if (it == document_.end() || !it->is_array()) {
+        return items;
+    }
+    for (const Json& item : *it) {
+        if (item.is_string()) {
+            items.append(JsonValue::fromStd(item.get<std::string>()));
+        }
+    }
+    return items;
+}
+
+Json SettingsDocument::object(const char* key) const {
+    const auto it = document_.find(key);
+    return it != document_.end() && it->is_object() ? *it : Json::object();
+}
+
+std::optional<int> SettingsDocument::number(const char* key) const {
+    if (const auto value = integer(key)) {
+        return static_cast<int>(*value);
+    }
+    if (const auto value = text(key)) {
+        bool ok = false;
+        const int parsed = value->trimmed().toInt(&ok);
+        if (ok) {
+            return parsed;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<double> SettingsDocument::size() const {
+    double value = 0;
+    const auto it = document_.find("size");
+    if (it == document_.end()) {
+        return std::nullopt;
+    }
+    if (it->is_number()) {
+        value = it->get<double>();
+    } else if (it->is_string()) {
+        bool ok = false;
+        value = JsonValue::fromStd(it->get<std::string>()).trimmed().toDouble(&ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    return value > 0 ? std::optional<double>(value) : std::nullopt;
+}
+
+QCoro::Task<bool> SettingsDocument::save(GlobalAccess& access, QString storedName, QString cellName,
+                                         Json document) {
+    const auto controller = access.current();
+    if (!controller) {
+        co_return false;
+    }
+    const bool saved = co_await controller->api().saveJsonFile(storedName, document);
+    if (saved && !cellName.isEmpty()) {
+        access.publish(cellName, std::move(document));
+    }
+    co_return saved;
+}

@@ -1,0 +1,83 @@
+#include "state/json.h"
+
+namespace JsonText {
+
+std::optional<Json> parse(const QByteArray& text) {
+    bool tooDeep = false;
+    const Json::parser_callback_t guard = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+        if (depth > maxDepth && (event == Json::parse_event_t::object_start ||
+                                 event == Json::parse_event_t::array_start)) {
+            tooDeep = true;
+            return false;
+        }
+        return !tooDeep;
+    };
+    Json value = Json::parse(text.cbegin(), text.cend(), guard, false);
+    if (tooDeep || value.is_discarded()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<Json> parse(const QString& text) {
+    return parse(text.toUtf8());
+}
+
+std::string dump(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+QString dumpText(const Json& value) {
+    return QString::fromStdString(dump(value));
+}
+
+} // namespace JsonText
+
+namespace JsonValue {
+
+std::string toStd(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+QString fromStd(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::optional<QString> text(const Json& object, std::string_view key) {
+    if (!object.is_object()) {
+        return std::nullopt;
+    }
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) {
+        return std::nullopt;
+    }
+    return fromStd(it->get_ref<const std::string&>());
+}
+
+std::optional<bool> boolean(const Json& object, std::string_view key) {
+    if (!object.is_object()) {
+        return std::nullopt;
+    }
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_boolean()) {
+        return std::nullopt;
+    }
+    return it->get<bool>();
+}
+
+std::optional<qint64> integer(const Json& object, std::string_view key) {
+    if (!object.is_object()) {
+        return std::nullopt;
+    }
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer()) {
+        return std::nullopt;
+    }
+    return it->get<qint64>();
+}
+
+JsonSnapshot snapshot(Json value) {
+    return std::make_shared<const Json>(std::move(value));
+}
+
+} // namespace JsonValue

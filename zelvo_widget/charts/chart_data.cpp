@@ -1,0 +1,121 @@
+#include "charts/chart_data.h"
+
+#include <cmath>
+
+namespace {
+
+const QString totalKey = QStringLiteral("total");
+
+} // namespace
+
+ChartData ChartData::standard(LabelTap onLabelTap, SharedColors seriesColors, ChartSeries series,
+                              std::optional<QString> selectedKey, ChartLabels labels) {
+    ChartData data;
+    data.onLabelTap = std::move(onLabelTap);
+    if (seriesColors) {
+        data.seriesColors = std::move(seriesColors);
+    }
+    data.series = std::move(series);
+    data.selectedKey = std::move(selectedKey);
+    data.labels = std::move(labels);
+    // A value that is not a number has no place on the plot: it is a gap.
+    for (auto& entry : data.series) {
+        for (ChartValue& value : entry.second) {
+            if (value && !std::isfinite(*value)) {
+                value.reset();
+            }
+        }
+    }
+    data.dataLengthAdjustment();
+    data.setYaxisRange();
+    data.touchEnabled = true;
+    return data;
+}
+
+ChartData ChartData::donut(SharedColors seriesColors, QString centerCaption, bool captionPill,
+                           QRgb captionColor, bool hidePercentages, qreal fontSize, qreal ringWidth,
+                           PieData pieData, bool ofTotal, std::optional<QString> selectedKey,
+                           bool showCenterValue) {
+    ChartData data;
+    if (seriesColors) {
+        data.seriesColors = std::move(seriesColors);
+    }
+    data.centerCaption = std::move(centerCaption);
+    data.captionPill = captionPill;
+    data.labelColor = captionColor;
+    data.hidePercentages = hidePercentages;
+    data.fontSize = fontSize;
+    data.ringWidth = ringWidth;
+    data.pieData = std::move(pieData);
+    data.ofTotal = ofTotal;
+    data.selectedKey = std::move(selectedKey);
+    data.showCenterValue = showCenterValue;
+    data.unit = QStringLiteral("%");
+    data.yMax = 1;
+    data.yMin = 0;
+    data.touchEnabled = false;
+    data.pieMode = true;
+    data.showCenter = true;
+    data.createPieData();
+    return data;
+}
+
+void ChartData::dataLengthAdjustment() {
+    const auto count = labels.size();
+    if (count == 0) {
+        return;
+    }
+    for (auto& entry : series) {
+        entry.second.resize(count); // pads with absent values or cuts
+    }
+}
+
+void ChartData::setYaxisRange() {
+    std::optional<double> largest;
+    for (const auto& entry : series) {
+        for (const ChartValue& value : entry.second) {
+            if (value && (!largest || *value > *largest)) {
+                largest = *value;
+            }
+        }
+    }
+    const double m = largest.value_or(1);
+    yMin = 0;
+    yMax = std::ceil(m * 10) / 10;
+    if (!(yMax > 0)) {
+        yMax = 1;
+    }
+}
+
+void ChartData::createPieData() {
+    if (ofTotal) {
+        const double* total = pieData.find(totalKey);
+        pieTotal = total ? *total : 0;
+        double others = 0;
+        for (const auto& entry : pieData) {
+            if (entry.first != totalKey) {
+                others += entry.second;
+            }
+        }
+        pieData.insert(totalKey, pieTotal - others);
+    } else {
+        pieTotal = 0;
+        for (const auto& entry : pieData) {
+            pieTotal += entry.second;
+        }
+    }
+    percentages = PieData();
+    if (pieTotal > 0) {
+        for (const auto& entry : pieData) {
+            percentages.insert(entry.first, entry.second * 100 / pieTotal);
+        }
+    }
+}
+
+QRgb ChartData::colorOf(const QString& key, QRgb fallback) const {
+    if (!seriesColors) {
+        return fallback;
+    }
+    const auto found = seriesColors->constFind(key);
+    return found != seriesColors->constEnd() ? *found : fallback;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "charts/chart_types.h"
+#include "style/zelvo_colors.h"
+
+#include <functional>
+
+// The data and settings of one chart, prepared once when the chart is made:
+// series fitted to the labels, the y range, the donut's shares.
+struct ChartData {
+    using LabelTap = std::function<void(int)>;
+
+    ChartLabels labels;
+    ChartSeries series;
+    SharedColors seriesColors = std::make_shared<ColorMap>();
+    QRgb labelColor = ZelvoColors::Std::black;
+    qreal fontSize = 14;
+    QString unit;
+    std::optional<QString> selectedKey;
+    LabelTap onLabelTap;
+    double yMax = 1;
+    double yMin = 0;
+    bool touchEnabled = true;
+    bool pieMode = false;
+
+    PieData pieData;
+    bool showCenter = false;
+    bool showCenterValue = false;
+    qreal ringWidth = 0;
+    QString centerCaption;
+    bool captionPill = false;
+    bool hidePercentages = false;
+    bool ofTotal = false;
+    PieData percentages;
+    double pieTotal = 0;
+
+    // A curved, filled line chart over the labels' columns.
+    static ChartData standard(LabelTap onLabelTap, SharedColors seriesColors, ChartSeries series,
+                              std::optional<QString> selectedKey, ChartLabels labels);
+    // A ring of slices with an optional value in its hole.
+    static ChartData donut(SharedColors seriesColors, QString centerCaption, bool captionPill,
+                           QRgb captionColor, bool hidePercentages, qreal fontSize, qreal ringWidth,
+                           PieData pieData, bool ofTotal, std::optional<QString> selectedKey,
+                           bool showCenterValue);
+
+    // Pads every series with absent values, or cuts it, to the label count;
+    // without labels the series keep their length.
+    void dataLengthAdjustment();
+    // yMin 0; yMax the largest value rounded up to one decimal, 1 when that is
+    // not above 0.
+    void setYaxisRange();
+    // Shares in percent of pieTotal; with ofTotal the "total" entry becomes
+    // the remainder that the other entries leave of it.
+    void createPieData();
+
+    // The series colour, or fallback when the key has none.
+    QRgb colorOf(const QString& key, QRgb fallback) const;
+    // Whether another key is highlighted, so this one is drawn faded.
+    bool isDimmed(const QString& key) const { return selectedKey && *selectedKey != key; }
+};

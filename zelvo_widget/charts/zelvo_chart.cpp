@@ -1,0 +1,119 @@
+#include "charts/zelvo_chart.h"
+
+#include "charts/zelvo_pie_chart.h"
+#include "charts/zelvo_std_chart.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+ZelvoChart::ZelvoChart(ChartData::LabelTap onLabelTap, SharedColors seriesColors,
+                       ChartSeries series, std::optional<QString> selectedKey, ChartLabels labels,
+                       QWidget* parent)
+    : ZelvoChart(ChartData::standard(std::move(onLabelTap), std::move(seriesColors),
+                                     std::move(series), std::move(selectedKey), std::move(labels)),
+                 parent) {}
+
+ZelvoChart* ZelvoChart::donut(SharedColors seriesColors, QString centerCaption, bool captionPill,
+                              QRgb captionColor, bool hidePercentages, qreal fontSize,
+                              qreal ringWidth, PieData pieData, bool ofTotal,
+                              std::optional<QString> selectedKey, bool showCenterValue,
+                              QWidget* parent) {
+    return new ZelvoChart(ChartData::donut(std::move(seriesColors), std::move(centerCaption),
+                                           captionPill, captionColor, hidePercentages, fontSize,
+                                           ringWidth, std::move(pieData), ofTotal,
+                                           std::move(selectedKey), showCenterValue),
+                          parent);
+}
+
+ZelvoChart::ZelvoChart(ChartData data, QWidget* parent)
+    : QWidget(parent), data_(std::move(data)),
+      selection_(std::make_shared<ColumnSelection>([] { return std::optional<int>(); })) {
+    selection_->watch(this, [this] { invalidate(); });
+}
+
+void ZelvoChart::setSelectedKey(std::optional<QString> key) {
+    if (data_.selectedKey == key) {
+        return;
+    }
+    data_.selectedKey = std::move(key);
+    invalidate();
+}
+
+void ZelvoChart::followSelectedKey(const std::shared_ptr<KeySelection>& cell) {
+    disconnect(keyWatch_);
+    keyCell_ = cell;
+    if (!cell) {
+        return;
+    }
+    setSelectedKey(cell->value());
+    keyWatch_ = cell->watch(this, [this] { setSelectedKey(keyCell_->value()); });
+}
+
+void ZelvoChart::tap(QPointF position) {
+    if (!data_.touchEnabled || data_.pieMode) {
+        return;
+    }
+    ZelvoStdChart painter(data_, selection_->value());
+    painter.layout(size());
+    const QPointer<ZelvoChart> alive(this);
+    const std::optional<int> index = painter.getIndex(position); // may run onLabelTap
+    if (!alive || position.y() >= height() - painter.bottomMargin()) {
+        return;
+    }
+    selection_->set(selection_->value() == index ? std::nullopt : index);
+}
+
+void ZelvoChart::paintChart(QPainter& painter, QSizeF size) const {
+    if (data_.pieMode) {
+        ZelvoPieChart(data_).paint(painter, size);
+    } else {
+        ZelvoStdChart(data_, selection_->value()).paint(painter, size);
+    }
+}
+
+void ZelvoChart::invalidate() {
+    layerValid_ = false;
+    update();
+}
+
+void ZelvoChart::paintEvent(QPaintEvent* /*event*/) {
+    if (width() <= 0 || height() <= 0) {
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (!layerValid_ || layer_.size() != pixels) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter layerPainter(&image);
+        paintChart(layerPainter, size());
+        layerPainter.end();
+        layer_ = QPixmap::fromImage(std::move(image));
+        layerValid_ = true;
+        ++layerPaints_;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, layer_);
+}
+
+void ZelvoChart::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ZelvoChart::mouseReleaseEvent(QMouseEvent* event) {
+    const std::optional<QPointF> pressed = std::exchange(pressedAt_, std::nullopt);
+    if (event->button() == Qt::LeftButton && pressed &&
+        rect().contains(event->position().toPoint())) {
+        tap(*pressed);
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
