@@ -27,7 +27,7 @@ std::optional<QString> refused(QString* error, const QString& why) {
 
 QString FaultSwitches::usage() {
     return QStringLiteral("refuse on|off; drop; drop-after N|off; time-events stop|resume; "
-                          "ng WORD; ng-off WORD; ng-clear; delay MS; "
+                          "ng WORD; ng-off WORD; ng-clear; ignore WORD; ignore-off WORD; delay MS; "
                           "malformed not-json|bad-hex|zip-bomb|wrong-types; "
                           "login-result WORD|off; relay-connect refuse|accept; "
                           "relay-login silent|answer");
@@ -46,6 +46,8 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
                                    QStringLiteral("ng"),
                                    QStringLiteral("ng-off"),
                                    QStringLiteral("ng-clear"),
+                                   QStringLiteral("ignore"),
+                                   QStringLiteral("ignore-off"),
                                    QStringLiteral("delay"),
                                    QStringLiteral("malformed"),
                                    QStringLiteral("login-result"),
@@ -108,6 +110,14 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
     if (command == QLatin1String("ng")) {
         m_ng.insert(value);
         return QStringLiteral("answering NG for ") + value;
+    }
+    if (command == QLatin1String("ignore")) {
+        m_ignored.insert(value);
+        return QStringLiteral("ignoring ") + value;
+    }
+    if (command == QLatin1String("ignore-off")) {
+        m_ignored.remove(value);
+        return QStringLiteral("answering ") + value;
     }
     if (command == QLatin1String("ng-off")) {
         m_ng.remove(value);

@@ -16,6 +16,8 @@ enum class MalformedKind { None, NotJson, BadHex, ZipBomb, WrongTypes };
 //   drop-after N|off           drop a connection when it receives message N+1
 //   time-events stop|resume    stop or resume the "time" events
 //   ng WORD | ng-off WORD | ng-clear
+//   ignore WORD | ignore-off WORD
+//                              never answer a request word (sys_info: the handshake)
 //                              answer "NG" for a command or data request word
 //   delay MS                   hold every reply MS milliseconds (0: off)
 //   malformed not-json|bad-hex|zip-bomb|wrong-types
@@ -41,6 +43,7 @@ public:
     int dropAfter() const { return m_dropAfter; }
     bool timeEvents() const { return m_timeEvents; }
     bool answersNg(const QString& word) const { return m_ng.contains(word); }
+    bool ignores(const QString& word) const { return m_ignored.contains(word); }
     int delayMs() const { return m_delayMs; }
     QString loginResult() const { return m_loginResult; }
     bool relayConnectRefused() const { return m_relayConnectRefused; }
@@ -58,6 +61,7 @@ private:
     int m_dropAfter = -1;
     bool m_timeEvents = true;
     QSet<QString> m_ng;
+    QSet<QString> m_ignored;
     int m_delayMs = 0;
     MalformedKind m_malformed = MalformedKind::None;
     QString m_loginResult;

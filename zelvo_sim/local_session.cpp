@@ -8,7 +8,9 @@ void LocalSession::handlePacket(const Json& packet) {
     const Json& message = packet[2];
     if (flag.is_null() && message[0] == "sys_info") {
         logIncoming(flag, packet[1], message);
-        handshake(message);
+        if (!context().faults->ignores(QStringLiteral("sys_info"))) {
+            handshake(message);
+        }
         return;
     }
     if (!m_cipher.isSet()) {

@@ -1,7 +1,7 @@
 #include "sim_session.h"
 
-#include "state/console_log.h"
 #include "crypto/packet_codec.h"
+#include "state/console_log.h"
 
 #include <QWebSocket>
 
@@ -66,6 +66,9 @@ void SimSession::onBinary() {
 
 void SimSession::handleRequest(const Json& message) {
     const std::string word = message[0].get<std::string>();
+    if (m_context.faults->ignores(JsonValue::fromStd(word))) {
+        return;
+    }
     if (word == "login") {
         RequestHandler::LoginOutcome outcome = m_context.handler->login(message);
         m_clientWantsZip = message.size() > 1 && JsonValue::boolean(message[1], "zip") == true;

@@ -1,8 +1,8 @@
 #include "crypto/packet_codec.h"
 
-#include "state/console_log.h"
 #include "crypto/secure_data.h"
 #include "crypto/zip_inflate.h"
+#include "state/console_log.h"
 
 namespace PacketCodec {
 namespace {
@@ -81,10 +81,24 @@ bool isPacket(const Json& packet) {
 }
 
 QString commandWord(const Json& packet) {
-    if (!isPacket(packet)) {
+    return isPacket(packet) ? messageWord(packet[2]) : QString();
+}
+
+const Json& commandData(const Json& packet) {
+    static const Json none;
+    return isPacket(packet) ? messageData(packet[2]) : none;
+}
+
+QString messageWord(const Json& message) {
+    if (!message.is_array() || message.empty() || !message[0].is_string()) {
         return {};
     }
-    return JsonValue::fromStd(packet[2][0].get_ref<const std::string&>());
+    return JsonValue::fromStd(message[0].get_ref<const std::string&>());
+}
+
+const Json& messageData(const Json& message) {
+    static const Json none;
+    return message.is_array() && message.size() > 1 ? message[1] : none;
 }
 
 std::optional<Json> decodeIncoming(const QByteArray& text, const SecureData* local,

@@ -32,6 +32,12 @@ std::optional<Json> decodeIncoming(const QString& text, const SecureData* local,
 bool isPacket(const Json& packet);
 // The command word of a packet; empty when it has none.
 QString commandWord(const Json& packet);
+// The data element of a packet's message; null when it has none.
+const Json& commandData(const Json& packet);
+
+// The same two for a bare message [word, data, ...] (a reply as requests see it).
+QString messageWord(const Json& message);
+const Json& messageData(const Json& message);
 
 // Local connection: "sys_info" and "velvetrope" go plain, everything else as
 // "enc" with the data element encrypted.

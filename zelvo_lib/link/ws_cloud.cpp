@@ -1,16 +1,16 @@
 #include "link/ws_cloud.h"
 
-#include "state/console_log.h"
-#include "state/global_access.h"
 #include "crypto/packet_codec.h"
 #include "session/session_timings.h"
+#include "state/console_log.h"
 
 #include <QRegularExpression>
 #include <QUrl>
 
-WsCloud::WsCloud(EventStream* sink, WsLocal* local, QString url, QString model, QObject* parent)
-    : ZelvoWs(sink, std::move(model), std::move(url), Kind::Cloud, parent), local_(local),
-      clientKey_(local != nullptr ? clientKey(local->mac()) : QString()) {
+WsCloud::WsCloud(EventStream* sink, ConnectionSettings settings, WsLocal* local, QString url,
+                 QString model, QObject* parent)
+    : ZelvoWs(sink, std::move(settings), std::move(model), std::move(url), Kind::Cloud, parent),
+      local_(local), clientKey_(local != nullptr ? clientKey(local->mac()) : QString()) {
     loginTimer_.setSingleShot(true);
     QObject::connect(&loginTimer_, &QTimer::timeout, this, &ZelvoWs::close);
 }
@@ -28,8 +28,8 @@ QString WsCloud::clientKey(const QString& mac) {
 QCoro::Task<bool> WsCloud::prepare() {
     const QUrl relay(url_);
     const bool secure = relay.scheme() == QLatin1StringView("wss");
-    const bool allowed = secure || (relay.scheme() == QLatin1StringView("ws") &&
-                                    GlobalAccess::rsys().installation().allowInsecureRelay);
+    const bool allowed =
+        secure || (relay.scheme() == QLatin1StringView("ws") && settings_.allowInsecureRelay);
     if (!allowed) {
         // The relay carries the login in plain JSON.
         ConsoleLog::line(
@@ -41,7 +41,7 @@ QCoro::Task<bool> WsCloud::prepare() {
 void WsCloud::handshake() {
     Json connect = Json::object();
     connect["model"] = JsonValue::toStd(model_);
-    connect["ver"] = JsonValue::toStd(GlobalAccess::rsys().version());
+    connect["ver"] = JsonValue::toStd(settings_.appVersion);
     sendRaw(PacketCodec::wireText(Json::array(
         {"client", JsonValue::toStd(clientKey_), Json::array({"connect", std::move(connect)})})));
 }
@@ -66,8 +66,7 @@ void WsCloud::handleText(const QString& text) {
     if (word == QLatin1StringView("login")) {
         loginTimer_.stop();
     } else if (word == QLatin1StringView("connect")) {
-        const Json& message = (*packet)[2];
-        if (message.size() > 1 && message[1] == "OK") {
+        if (PacketCodec::commandData(*packet) == "OK") {
             if (local_) {
                 local_->clearPriority();
             }
@@ -85,6 +84,6 @@ void WsCloud::handleText(const QString& text) {
         return;
     }
     if (sinkOpen()) {
-        post(*packet);
+        post(std::move(*packet));
     }
 }

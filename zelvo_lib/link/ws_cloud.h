@@ -10,8 +10,8 @@
 class WsCloud : public ZelvoWs {
     Q_OBJECT
 public:
-    WsCloud(EventStream* sink, WsLocal* local, QString url, QString model,
-            QObject* parent = nullptr);
+    WsCloud(EventStream* sink, ConnectionSettings settings, WsLocal* local, QString url,
+            QString model, QObject* parent = nullptr);
 
     // The relay's name for a controller: its 48-bit MAC value in decimal;
     // empty for a malformed MAC address.

@@ -1,22 +1,21 @@
 #include "link/ws_local.h"
 
-#include "state/console_log.h"
+#include "crypto/packet_codec.h"
 #include "link/controller_ports.h"
 #include "link/find_controller.h"
-#include "state/global_access.h"
-#include "crypto/packet_codec.h"
 #include "session/session_timings.h"
+#include "state/console_log.h"
 
 #include <QPointer>
 
-WsLocal::WsLocal(EventStream* sink, QString mac, QString ipaddr, QString model, QObject* parent)
-    : ZelvoWs(sink, std::move(model), urlFor(ipaddr), Kind::Local, parent), mac_(std::move(mac)),
-      ipaddr_(std::move(ipaddr)) {
-    if (auto key =
-            RsaKey::fromPrivatePem(GlobalAccess::rsys().localSettings().privateKeyPem().toUtf8())) {
+WsLocal::WsLocal(EventStream* sink, ConnectionSettings settings, QString mac, QString ipaddr,
+                 QString model, QObject* parent)
+    : ZelvoWs(sink, std::move(settings), std::move(model), urlFor(ipaddr), Kind::Local, parent),
+      mac_(std::move(mac)), ipaddr_(std::move(ipaddr)) {
+    if (auto key = RsaKey::fromPrivatePem(settings_.privateKeyPem.toUtf8())) {
         secure_.emplace(std::move(*key));
     }
-    discovery_ = [targets = targetModels_]() -> QCoro::Task<Json> {
+    discovery_ = [targets = settings_.targetModels]() -> QCoro::Task<Json> {
         FindController finder(targets);
         co_return co_await finder.getList(SessionTimings::addressUpdate());
     };
@@ -73,10 +72,10 @@ void WsLocal::handleText(const QString& text) {
         return;
     }
     if (PacketCodec::commandWord(*packet) != QLatin1StringView("sys_info")) {
-        post(*packet);
+        post(std::move(*packet));
         return;
     }
-    const Json& data = (*packet)[2].size() > 1 ? (*packet)[2][1] : Json();
+    const Json& data = PacketCodec::commandData(*packet);
     // Reported before the close, whose end report detaches the sink.
     if (JsonValue::text(data, "macaddr") != mac_) {
         post(eventPacket(QStringLiteral("not_target")));
@@ -84,13 +83,14 @@ void WsLocal::handleText(const QString& text) {
         return;
     }
     const auto model = JsonValue::text(data, "model");
-    if (!targetModels_.isEmpty() && (!model || !targetModels_.contains(*model))) {
+    if (!settings_.targetModels.isEmpty() && (!model || !settings_.targetModels.contains(*model))) {
         post(eventPacket(QStringLiteral("logout"), "not_target"));
         close();
         return;
     }
-    post(*packet);
-    if (!secure_->setCommonKey(JsonValue::text(data, "common_key").value_or(QString()))) {
+    const QString commonKey = JsonValue::text(data, "common_key").value_or(QString());
+    post(std::move(*packet));
+    if (!secure_->setCommonKey(commonKey)) {
         // Without the key nothing can be said safely; a new attempt agrees a new one.
         ConsoleLog::line(QStringLiteral("ERR: the controller's common key cannot be used"));
         close();

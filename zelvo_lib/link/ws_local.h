@@ -14,8 +14,8 @@ public:
     // Finds the controllers answering now: MAC address → controller record.
     using Discovery = std::function<QCoro::Task<Json>()>;
 
-    WsLocal(EventStream* sink, QString mac, QString ipaddr, QString model,
-            QObject* parent = nullptr);
+    WsLocal(EventStream* sink, ConnectionSettings settings, QString mac, QString ipaddr,
+            QString model, QObject* parent = nullptr);
 
     // Logs in as soon as the handshake is done (at once when it is done).
     void setPriority();

@@ -1,15 +1,22 @@
 #include "link/zelvo_ws.h"
 
-#include "state/console_log.h"
-#include "state/global_access.h"
 #include "crypto/packet_codec.h"
 #include "session/session_timings.h"
+#include "state/console_log.h"
 
 #include <QCoro/QCoroWebSocket>
 
-ZelvoWs::ZelvoWs(EventStream* sink, QString model, QString url, Kind kind, QObject* parent)
-    : QObject(parent), model_(std::move(model)), url_(std::move(url)),
-      targetModels_(GlobalAccess::rsys().getTargetModels()), sink_(sink), kind_(kind) {}
+ZelvoWs::ZelvoWs(EventStream* sink, ConnectionSettings settings, QString model, QString url,
+                 Kind kind, QObject* parent)
+    : QObject(parent), settings_(std::move(settings)), model_(std::move(model)),
+      url_(std::move(url)), sink_(sink), kind_(kind) {
+    loginReplyTimer_.setSingleShot(true);
+    QObject::connect(&loginReplyTimer_, &QTimer::timeout, this, [this] {
+        ConsoleLog::line(QStringLiteral("ERR: no login reply from the ") + kindName() +
+                         QStringLiteral(" connection"));
+        failAttempt();
+    });
+}
 
 ZelvoWs::~ZelvoWs() {
     if (socket_) {
@@ -53,18 +60,26 @@ QCoro::Task<> ZelvoWs::connect(QString name, QString passwd, std::optional<QStri
         co_return;
     }
     if (disposed_ || !opened) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-        socket_ = nullptr;
-        if (!disposed_) {
-            post(eventPacket(QStringLiteral("connection_failed"), JsonValue::toStd(kindName())));
-            detach();
-        }
+        failAttempt();
         co_return;
     }
     watchSocket();
+    loginReplyTimer_.start(SessionTimings::loginReply());
     handshake();
+}
+
+void ZelvoWs::failAttempt() {
+    loginReplyTimer_.stop();
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+        socket_->deleteLater();
+        socket_ = nullptr;
+    }
+    if (!disposed_) {
+        post(eventPacket(QStringLiteral("connection_failed"), JsonValue::toStd(kindName())));
+        detach();
+    }
 }
 
 void ZelvoWs::watchSocket() {
@@ -85,6 +100,7 @@ void ZelvoWs::watchSocket() {
 }
 
 void ZelvoWs::socketEnded() {
+    loginReplyTimer_.stop();
     post(eventPacket(QStringLiteral("connection_closed"), JsonValue::toStd(kindName())));
     if (socket_) {
         socket_->disconnect(this);
@@ -109,6 +125,7 @@ void ZelvoWs::quickClose() {
 
 void ZelvoWs::dispose() {
     disposed_ = true;
+    loginReplyTimer_.stop();
     detach();
     close();
 }
@@ -136,15 +153,21 @@ void ZelvoWs::sendLogin() {
     login["name"] = JsonValue::toStd(name_);
     login["passwd"] = JsonValue::toStd(passwd_);
     login["uuid"] = uuid_ ? Json(JsonValue::toStd(*uuid_)) : Json(nullptr);
-    login["app"] = JsonValue::toStd(GlobalAccess::rsys().appName());
+    login["app"] = JsonValue::toStd(settings_.appName);
     login["zip"] = true;
-    send(Json::array({"login", std::move(login)}));
+    if (send(Json::array({"login", std::move(login)}))) {
+        loginReplyTimer_.start(SessionTimings::loginReply());
+    }
 }
 
-void ZelvoWs::post(const Json& packet) {
-    if (attached() && !sink_->isClosed()) {
-        sink_->add(packet);
+void ZelvoWs::post(Json packet) {
+    if (!attached() || sink_->isClosed()) {
+        return;
     }
+    if (PacketCodec::commandWord(packet) == QLatin1StringView("login")) {
+        loginReplyTimer_.stop();
+    }
+    sink_->add(std::move(packet));
 }
 
 bool ZelvoWs::sinkOpen() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/connection_settings.h"
 #include "link/event_stream.h"
 #include "state/json.h"
 
@@ -7,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <optional>
@@ -42,7 +44,8 @@ public:
     static Json eventPacket(const QString& word);
 
 protected:
-    ZelvoWs(EventStream* sink, QString model, QString url, Kind kind, QObject* parent);
+    ZelvoWs(EventStream* sink, ConnectionSettings settings, QString model, QString url, Kind kind,
+            QObject* parent);
 
     // Runs before the socket opens; false stops the attempt as a failure.
     virtual QCoro::Task<bool> prepare();
@@ -50,16 +53,16 @@ protected:
     virtual void handleText(const QString& text) = 0;
     virtual Json envelope(const Json& message) = 0;
 
-    void post(const Json& packet);
+    void post(Json packet);
     bool sinkOpen() const;
     bool attached() const { return !sink_.isNull() && !disposed_; }
     void detach();
     void sendLogin();
     void sendRaw(const QString& text);
 
+    ConnectionSettings settings_;
     QString model_;
     QString url_;
-    QStringList targetModels_;
     QString name_;
     QString passwd_;
     std::optional<QString> uuid_;
@@ -67,10 +70,14 @@ protected:
 private:
     void watchSocket();
     void socketEnded();
+    // Ends an attempt that never got going: reported as a failed connection.
+    void failAttempt();
 
     QPointer<EventStream> sink_;
     QPointer<QWebSocket> socket_;
     QMetaObject::Connection errorWatch_;
+    // A peer that accepts the socket and never answers the login.
+    QTimer loginReplyTimer_;
     Kind kind_;
     bool disposed_ = false;
 };

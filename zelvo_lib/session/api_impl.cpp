@@ -1,5 +1,6 @@
 #include "session/api_impl.h"
 
+#include "crypto/packet_codec.h"
 #include "session/zelvo_controller.h"
 
 #include <QDate>
@@ -7,16 +8,8 @@
 
 namespace {
 
-QString wordOf(const Json& message) {
-    return message.is_array() && !message.empty() && message[0].is_string()
-               ? JsonValue::fromStd(message[0].get<std::string>())
-               : QString();
-}
-
-const Json& dataOf(const Json& message) {
-    static const Json none;
-    return message.is_array() && message.size() > 1 ? message[1] : none;
-}
+using PacketCodec::messageData;
+using PacketCodec::messageWord;
 
 bool isNg(const Json& data) {
     return JsonValue::text(data, "result") == QLatin1StringView("NG");
@@ -53,11 +46,11 @@ bool ApiImpl::hasFunction(const char* name) const {
 }
 
 bool ApiImpl::commandReply(const Json& reply, const QString& word) {
-    const QString replyWord = wordOf(reply);
+    const QString replyWord = messageWord(reply);
     if (replyWord == QLatin1StringView("fail") || replyWord != word) {
         return false;
     }
-    const Json& data = dataOf(reply);
+    const Json& data = messageData(reply);
     if (isNg(data)) {
         return false;
     }
@@ -65,17 +58,17 @@ bool ApiImpl::commandReply(const Json& reply, const QString& word) {
 }
 
 Json ApiImpl::dataReply(const Json& reply, const QString& word) {
-    const Json& data = dataOf(reply);
-    if (wordOf(reply) != word || !data.is_object() || isNg(data)) {
+    const Json& data = messageData(reply);
+    if (messageWord(reply) != word || !data.is_object() || isNg(data)) {
         return Json::object();
     }
     return data;
 }
 
 Json ApiImpl::functionReply(const Json& reply, const QString& innerWord) {
-    const Json& inner = dataOf(reply);
-    const Json& data = dataOf(inner);
-    if (wordOf(inner) != innerWord || !data.is_object() || isNg(data)) {
+    const Json& inner = messageData(reply);
+    const Json& data = messageData(inner);
+    if (messageWord(inner) != innerWord || !data.is_object() || isNg(data)) {
         return Json::object();
     }
     return data;

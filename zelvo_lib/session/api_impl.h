@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/json.h"
 #include "session/point_status_table.h"
+#include "state/json.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

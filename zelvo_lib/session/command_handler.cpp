@@ -1,7 +1,6 @@
 #include "session/command_handler.h"
 
-#include "state/cell_names.h"
-#include "state/global_access.h"
+#include "crypto/packet_codec.h"
 #include "session/session_timings.h"
 #include "session/state_loggingin.h"
 #include "session/state_logout.h"
@@ -9,18 +8,10 @@
 #include "session/state_ready.h"
 #include "session/time_watchdog.h"
 #include "session/zelvo_controller.h"
+#include "state/cell_names.h"
+#include "state/global_access.h"
 
 namespace {
-
-const Json& messageData(const Json& packet) {
-    static const Json none;
-    return packet[2].size() > 1 ? packet[2][1] : none;
-}
-
-QString messageWord(const Json& packet) {
-    return packet[2][0].is_string() ? JsonValue::fromStd(packet[2][0].get<std::string>())
-                                    : QString();
-}
 
 void publish(QLatin1StringView name, const Json& data) {
     const auto document = data.is_object() ? data.find("data") : data.end();
@@ -39,12 +30,15 @@ void CommandHandler::requestDocument(ZelvoController& controller, const QString&
     controller.send(Json::array({"read_json", {{"name", JsonValue::toStd(name)}}}));
 }
 
-ZelvoConnectionState* CommandHandler::login(ZelvoController& controller, const Json& packet) {
-    const QString result = JsonValue::text(messageData(packet), "result").value_or(QString());
+CommandHandler::Next CommandHandler::login(ZelvoController& controller,
+                                           const StateLoggingin& attempt, const Json& packet) {
+    const QString result =
+        JsonValue::text(PacketCodec::commandData(packet), "result").value_or(QString());
     if (result == QLatin1StringView("OK")) {
         controller.loggedin(packet);
         controller.send(Json::array({"mplist"}));
-        return new StatePreparing(controller);
+        return std::make_unique<StatePreparing>(controller, attempt.retryLimit(),
+                                                attempt.failures());
     }
     static const QStringList accountErrors{
         QStringLiteral("wrong_passwd"), QStringLiteral("no_acname"), QStringLiteral("access_limit"),
@@ -54,19 +48,21 @@ ZelvoConnectionState* CommandHandler::login(ZelvoController& controller, const J
             showLoginError_(result);
         }
         controller.closeConnection(result);
-        return new StateLogout(controller);
+        return std::make_unique<StateLogout>(controller);
     }
-    auto* next = new StateLoggingin(controller, 5);
-    return next->delayLogin(SessionTimings::reconnectAfterClose());
+    auto next = std::make_unique<StateLoggingin>(controller, 5);
+    next->delayLogin(SessionTimings::reconnectAfterClose());
+    return next;
 }
 
-ZelvoConnectionState* CommandHandler::dispatch_in_preparing(ZelvoController& controller,
-                                                            const Json& packet) {
-    const QString word = messageWord(packet);
-    const Json& data = messageData(packet);
+CommandHandler::Next CommandHandler::dispatch_in_preparing(ZelvoController& controller,
+                                                           Json packet) {
+    const QString word = PacketCodec::commandWord(packet);
+    const Json& data = PacketCodec::commandData(packet);
     if (word == QLatin1StringView("connection_closed")) {
-        auto* next = new StateLoggingin(controller, 5);
-        return next->delayLogin(SessionTimings::reconnectAfterDrop());
+        auto next = std::make_unique<StateLoggingin>(controller, 5);
+        next->delayLogin(SessionTimings::reconnectAfterDrop());
+        return next;
     }
     if (word == QLatin1StringView("mplist")) {
         controller.createPointList(data);
@@ -91,7 +87,7 @@ ZelvoConnectionState* CommandHandler::dispatch_in_preparing(ZelvoController& con
         } else if (name == waterDocument()) {
             publish(CellName::waterSettings, data);
             TimeWatchdog::instance().start(controller);
-            return new StateReady(controller);
+            return std::make_unique<StateReady>(controller);
         }
     } else if (word == QLatin1StringView("cos")) {
         controller.cos(data);
@@ -99,12 +95,12 @@ ZelvoConnectionState* CommandHandler::dispatch_in_preparing(ZelvoController& con
     return nullptr;
 }
 
-ZelvoConnectionState* CommandHandler::dispatch_in_ready(ZelvoController& controller,
-                                                        const Json& packet) {
-    if (messageWord(packet) == QLatin1StringView("time")) {
-        controller.dateTimeInfo().set(messageData(packet));
+CommandHandler::Next CommandHandler::dispatch_in_ready(ZelvoController& controller,
+                                                       ZelvoConnectionState& ready, Json packet) {
+    if (PacketCodec::commandWord(packet) == QLatin1StringView("time")) {
+        controller.dateTimeInfo().set(PacketCodec::commandData(packet));
         TimeWatchdog::instance().start(controller);
         return nullptr;
     }
-    return ConnectionProcess::dispatch_in_ready(controller, packet);
+    return ConnectionProcess::dispatch_in_ready(controller, ready, std::move(packet));
 }

@@ -19,11 +19,11 @@ public:
     explicit CommandHandler(QString loginName, LoginErrorHandler showLoginError = {},
                             QObject* parent = nullptr);
 
-    ZelvoConnectionState* login(ZelvoController& controller, const Json& packet) override;
-    ZelvoConnectionState* dispatch_in_preparing(ZelvoController& controller,
-                                                const Json& packet) override;
-    ZelvoConnectionState* dispatch_in_ready(ZelvoController& controller,
-                                            const Json& packet) override;
+    Next login(ZelvoController& controller, const StateLoggingin& attempt,
+               const Json& packet) override;
+    Next dispatch_in_preparing(ZelvoController& controller, Json packet) override;
+    Next dispatch_in_ready(ZelvoController& controller, ZelvoConnectionState& ready,
+                           Json packet) override;
 
     QString layoutDocument() const { return loginName_ + QStringLiteral("_db_layout.json"); }
     QString buildingDocument() const { return loginName_ + QStringLiteral("_db_info.json"); }

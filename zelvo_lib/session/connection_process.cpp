@@ -1,10 +1,11 @@
 #include "session/connection_process.h"
 
-#include "state/console_log.h"
+#include "crypto/packet_codec.h"
 #include "session/request_key.h"
 #include "session/session_timings.h"
 #include "session/state_loggingin.h"
 #include "session/zelvo_controller.h"
+#include "state/console_log.h"
 
 namespace {
 
@@ -19,16 +20,17 @@ const Json& item(const Json& array, size_t index) {
 
 } // namespace
 
-ZelvoConnectionState* ConnectionProcess::dispatch_in_ready(ZelvoController& controller,
-                                                           const Json& packet) {
-    const Json& message = item(packet, 2);
-    const QString word = textOf(item(message, 0));
-    const Json& data = item(message, 1);
+ConnectionProcess::Next ConnectionProcess::dispatch_in_ready(ZelvoController& controller,
+                                                             ZelvoConnectionState& ready,
+                                                             Json packet) {
+    const QString word = PacketCodec::commandWord(packet);
+    const Json& data = PacketCodec::commandData(packet);
     QString key;
     if (word == QLatin1StringView("connection_closed")) {
         ConsoleLog::line(QStringLiteral("Call delayLogin in dispatch_in_ready"));
-        auto* next = new StateLoggingin(controller, 0);
-        return next->delayLogin(SessionTimings::reconnectAfterDrop());
+        auto next = std::make_unique<StateLoggingin>(controller, 0);
+        next->delayLogin(SessionTimings::reconnectAfterDrop());
+        return next;
     } else if (word == QLatin1StringView("cos")) {
         controller.cos(data);
         return nullptr;
@@ -41,7 +43,7 @@ ZelvoConnectionState* ConnectionProcess::dispatch_in_ready(ZelvoController& cont
     } else if (word == QLatin1StringView("msm")) {
         // Multi-site changes and site states are consumed likewise.
         const Json& inner = item(data, 1);
-        const QString innerWord = textOf(item(inner, 0));
+        const QString innerWord = PacketCodec::messageWord(inner);
         if (innerWord == QLatin1StringView("cos") || innerWord == QLatin1StringView("site_stat")) {
             return nullptr;
         }
@@ -49,7 +51,7 @@ ZelvoConnectionState* ConnectionProcess::dispatch_in_ready(ZelvoController& cont
     } else if (word == QLatin1StringView("time")) {
         controller.dateTimeInfo().set(data);
         return nullptr;
-    } else if (word == QLatin1StringView("connection_err") ||
+    } else if (word.isEmpty() || word == QLatin1StringView("connection_err") ||
                word == QLatin1StringView("connection_failed") ||
                word == QLatin1StringView("not_target") ||
                word == QLatin1StringView("no_controller")) {
@@ -57,8 +59,6 @@ ZelvoConnectionState* ConnectionProcess::dispatch_in_ready(ZelvoController& cont
     } else {
         key = RequestKey::of(word, data);
     }
-    if (auto channel = controller.removeReturnStream(key)) {
-        channel->deliver(message);
-    }
+    ready.deliverReply(key, std::move(packet[2]));
     return nullptr;
 }

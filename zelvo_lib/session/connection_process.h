@@ -1,11 +1,12 @@
 #pragma once
 
+#include "session/zelvo_connection_state.h"
 #include "state/json.h"
 
 #include <QObject>
 
+class StateLoggingin;
 class ZelvoController;
-class ZelvoConnectionState;
 
 // What a session does with the packets it receives. The program's own
 // handler decides how a login and the preparation go; replies, change
@@ -13,11 +14,16 @@ class ZelvoConnectionState;
 class ConnectionProcess : public QObject {
     Q_OBJECT
 public:
+    using Next = ZelvoConnectionState::Next;
+
     using QObject::QObject;
 
-    virtual ZelvoConnectionState* login(ZelvoController& controller, const Json& packet) = 0;
-    virtual ZelvoConnectionState* dispatch_in_preparing(ZelvoController& controller,
-                                                        const Json& packet) = 0;
-    virtual ZelvoConnectionState* dispatch_in_ready(ZelvoController& controller,
-                                                    const Json& packet);
+    // The login reply of an attempt; the attempt's retry count goes on with
+    // the preparation.
+    virtual Next login(ZelvoController& controller, const StateLoggingin& attempt,
+                       const Json& packet) = 0;
+    virtual Next dispatch_in_preparing(ZelvoController& controller, Json packet) = 0;
+    // Replies go to the requests waiting in the ready state.
+    virtual Next dispatch_in_ready(ZelvoController& controller, ZelvoConnectionState& ready,
+                                   Json packet);
 };

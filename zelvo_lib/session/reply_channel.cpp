@@ -3,11 +3,11 @@
 #include <QCoro/QCoroSignal>
 #include <QPointer>
 
-void ReplyChannel::deliver(const Json& message) {
+void ReplyChannel::deliver(Json message) {
     if (message_) {
         return;
     }
-    message_ = message;
+    message_ = std::move(message);
     Q_EMIT delivered();
 }
 
@@ -19,5 +19,5 @@ QCoro::Task<std::optional<Json>> ReplyChannel::wait(std::chrono::milliseconds ti
             co_return std::nullopt;
         }
     }
-    co_return message_;
+    co_return std::move(message_);
 }

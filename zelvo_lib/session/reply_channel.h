@@ -15,7 +15,7 @@ public:
     using QObject::QObject;
 
     // Later deliveries are ignored.
-    void deliver(const Json& message);
+    void deliver(Json message);
 
     // The reply, or nothing when none came within the time-out.
     QCoro::Task<std::optional<Json>> wait(std::chrono::milliseconds timeout);

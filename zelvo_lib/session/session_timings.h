@@ -12,6 +12,10 @@ public:
     static ms addressUpdate() { return scaled(ms{300}); }
     static ms controllerList() { return scaled(ms{2000}); }
     static ms cloudLoginConfirm() { return scaled(ms{5000}); }
+    // From the socket's opening (or the login's sending) to the login reply.
+    static ms loginReply() { return scaled(ms{15'000}); }
+    // From the login reply to the last settings document.
+    static ms preparation() { return scaled(ms{60'000}); }
     static ms requestTimeout() { return scaled(ms{600'000}); }
     static ms reconnectAfterFailure() { return scaled(ms{2000}); }
     static ms reconnectAfterClose() { return scaled(ms{5000}); }

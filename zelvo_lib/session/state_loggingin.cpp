@@ -1,5 +1,6 @@
 #include "session/state_loggingin.h"
 
+#include "crypto/packet_codec.h"
 #include "session/connection_process.h"
 #include "session/session_timings.h"
 #include "session/zelvo_controller.h"
@@ -7,48 +8,49 @@
 #include <QPointer>
 #include <QTimer>
 
-ZelvoConnectionState* StateLoggingin::dispatch(const Json& packet) {
-    const QString event = word(packet);
+ZelvoConnectionState::Next StateLoggingin::dispatch(Json packet) {
+    const QString event = PacketCodec::commandWord(packet);
     if (event == QLatin1StringView("connection_closed")) {
         if (noConnectionLeft(packet)) {
             delayLogin(SessionTimings::reconnectAfterClose());
         }
     } else if (event == QLatin1StringView("connection_failed")) {
-        if (!noConnectionLeft(packet)) {
-            return nullptr;
+        if (noConnectionLeft(packet)) {
+            attemptFailed();
         }
-        if (retryLimit_ == 0) {
-            return delayLogin(SessionTimings::reconnectUnlimited());
-        }
-        if (++failures_ >= retryLimit_) {
-            controller_.logout(QStringLiteral("connection_timeout"));
-            return nullptr;
-        }
-        return delayLogin(SessionTimings::reconnectAfterFailure());
     } else if (event == QLatin1StringView("logout")) {
-        const Json& reason = data(packet);
+        const Json& reason = PacketCodec::commandData(packet);
         controller_.logout(reason.is_string() ? JsonValue::fromStd(reason.get<std::string>())
                                               : QString());
     } else if (event == QLatin1StringView("sys_info")) {
-        controller_.takeSystemInfo(data(packet));
+        controller_.takeSystemInfo(PacketCodec::commandData(packet));
     } else if (event == QLatin1StringView("login")) {
-        return controller_.handler().login(controller_, packet);
+        return controller_.handler().login(controller_, *this, packet);
     }
     return nullptr;
 }
 
-ZelvoConnectionState* StateLoggingin::delayLogin(std::chrono::milliseconds delay) {
+void StateLoggingin::attemptFailed() {
+    if (retryLimit_ == 0) {
+        delayLogin(SessionTimings::reconnectUnlimited());
+    } else if (++failures_ >= retryLimit_) {
+        controller_.logout(QStringLiteral("connection_timeout"));
+    } else {
+        delayLogin(SessionTimings::reconnectAfterFailure());
+    }
+}
+
+void StateLoggingin::delayLogin(std::chrono::milliseconds delay) {
     QPointer<ZelvoController> controller(&controller_);
     QTimer::singleShot(delay, this, [controller] {
         if (controller) {
             controller->connectController();
         }
     });
-    return this;
 }
 
 bool StateLoggingin::noConnectionLeft(const Json& packet) {
-    const Json& kind = data(packet);
+    const Json& kind = PacketCodec::commandData(packet);
     return controller_.connectionFailed(
         kind.is_string() ? JsonValue::fromStd(kind.get<std::string>()) : QString());
 }

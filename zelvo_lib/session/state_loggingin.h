@@ -9,13 +9,17 @@
 class StateLoggingin : public ZelvoConnectionState {
     Q_OBJECT
 public:
-    StateLoggingin(ZelvoController& controller, int retryLimit)
-        : ZelvoConnectionState(controller, QStringLiteral("waiting")), retryLimit_(retryLimit) {}
+    StateLoggingin(ZelvoController& controller, int retryLimit, int failures = 0)
+        : ZelvoConnectionState(controller, QStringLiteral("waiting")), failures_(failures),
+          retryLimit_(retryLimit) {}
 
-    ZelvoConnectionState* dispatch(const Json& packet) override;
+    Next dispatch(Json packet) override;
 
     // Reconnects after the delay unless this state has been replaced by then.
-    ZelvoConnectionState* delayLogin(std::chrono::milliseconds delay);
+    void delayLogin(std::chrono::milliseconds delay);
+    // Counts a failed attempt: the next one after a delay, or the end of the
+    // session with "connection_timeout" at the retry limit.
+    void attemptFailed();
 
     int failures() const { return failures_; }
     int retryLimit() const { return retryLimit_; }
@@ -23,6 +27,6 @@ public:
 private:
     bool noConnectionLeft(const Json& packet);
 
-    int failures_ = 0;
+    int failures_;
     int retryLimit_;
 };

@@ -3,6 +3,6 @@
 #include "session/connection_process.h"
 #include "session/zelvo_controller.h"
 
-ZelvoConnectionState* StateReady::dispatch(const Json& packet) {
-    return controller_.handler().dispatch_in_ready(controller_, packet);
+ZelvoConnectionState::Next StateReady::dispatch(Json packet) {
+    return controller_.handler().dispatch_in_ready(controller_, *this, std::move(packet));
 }

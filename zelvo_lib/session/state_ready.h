@@ -9,5 +9,5 @@ public:
     explicit StateReady(ZelvoController& controller)
         : ZelvoConnectionState(controller, QStringLiteral("login")) {}
 
-    ZelvoConnectionState* dispatch(const Json& packet) override;
+    Next dispatch(Json packet) override;
 };

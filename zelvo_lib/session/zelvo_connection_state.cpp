@@ -1,38 +1,32 @@
 #include "session/zelvo_connection_state.h"
 
-#include "session/state_logout.h"
-#include "session/zelvo_controller.h"
-
 #include <algorithm>
 
 ZelvoConnectionState::ZelvoConnectionState(ZelvoController& controller, QString name)
     : controller_(controller), name_(std::move(name)) {}
 
-ZelvoConnectionState* ZelvoConnectionState::dispatch(const Json&) {
+ZelvoConnectionState::Next ZelvoConnectionState::dispatch(Json) {
     return nullptr;
 }
 
-ZelvoConnectionState* ZelvoConnectionState::logout() {
-    controller_.closeConnection();
-    return new StateLogout(controller_);
+std::shared_ptr<ReplyChannel> ZelvoConnectionState::setReturnStream(const QString& key) {
+    auto channel = std::make_shared<ReplyChannel>();
+    pending_[key].push_back(channel);
+    return channel;
 }
 
-void ZelvoConnectionState::setReturnStream(const QString& key,
-                                           std::shared_ptr<ReplyChannel> channel) {
-    pending_[key].push_back(std::move(channel));
-}
-
-std::shared_ptr<ReplyChannel> ZelvoConnectionState::removeReturnStream(const QString& key) {
+bool ZelvoConnectionState::deliverReply(const QString& key, Json message) {
     const auto it = pending_.find(key);
     if (it == pending_.end() || it->empty()) {
-        return nullptr;
+        return false;
     }
-    auto channel = std::move(it->front());
+    const std::shared_ptr<ReplyChannel> channel = std::move(it->front());
     it->pop_front();
     if (it->empty()) {
         pending_.erase(it);
     }
-    return channel;
+    channel->deliver(std::move(message));
+    return true;
 }
 
 void ZelvoConnectionState::withdrawReturnStream(const QString& key,
@@ -47,18 +41,12 @@ void ZelvoConnectionState::withdrawReturnStream(const QString& key,
     }
 }
 
-QString ZelvoConnectionState::word(const Json& packet) {
-    if (!packet.is_array() || packet.size() < 3 || !packet[2].is_array() || packet[2].empty() ||
-        !packet[2][0].is_string()) {
-        return {};
+void ZelvoConnectionState::endWaits() {
+    // Taken out first: a woken request may start the next one at once.
+    const auto pending = std::exchange(pending_, {});
+    for (const auto& channels : pending) {
+        for (const auto& channel : channels) {
+            channel->deliver(Json::array({"fail"}));
+        }
     }
-    return JsonValue::fromStd(packet[2][0].get<std::string>());
-}
-
-const Json& ZelvoConnectionState::data(const Json& packet) {
-    static const Json none;
-    if (!packet.is_array() || packet.size() < 3 || !packet[2].is_array() || packet[2].size() < 2) {
-        return none;
-    }
-    return packet[2][1];
 }

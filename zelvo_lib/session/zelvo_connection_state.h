@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/json.h"
 #include "session/reply_channel.h"
+#include "state/json.h"
 
 #include <QHash>
 #include <QObject>
@@ -13,30 +13,29 @@
 class ZelvoController;
 
 // One step of a session. The controller hands it every packet; dispatch
-// answers the next state, this state, or nothing. Requests waiting for a
-// reply belong to the state and go with it.
+// answers the state that takes over, or nothing to stay. Requests waiting
+// for a reply belong to the state: when it is replaced they hear "fail".
 class ZelvoConnectionState : public QObject {
     Q_OBJECT
 public:
+    using Next = std::unique_ptr<ZelvoConnectionState>;
+
     ZelvoConnectionState(ZelvoController& controller, QString name);
 
     const QString& name() const { return name_; }
 
-    virtual ZelvoConnectionState* dispatch(const Json& packet);
+    virtual Next dispatch(Json packet);
 
-    // Closes the controller's connections and answers a new logged-out state.
-    ZelvoConnectionState* logout();
-
-    void setReturnStream(const QString& key, std::shared_ptr<ReplyChannel> channel);
-    // The oldest channel under the key, taken out of the table.
-    std::shared_ptr<ReplyChannel> removeReturnStream(const QString& key);
+    // A new channel waiting under the key, behind those already there.
+    std::shared_ptr<ReplyChannel> setReturnStream(const QString& key);
+    // Hands the message to the oldest channel under the key; false when none waits.
+    bool deliverReply(const QString& key, Json message);
     // Takes out this very channel, wherever it stands under the key.
     void withdrawReturnStream(const QString& key, const std::shared_ptr<ReplyChannel>& channel);
+    // Answers every waiting channel ["fail"]; the state has been replaced.
+    void endWaits();
 
 protected:
-    static QString word(const Json& packet);
-    static const Json& data(const Json& packet);
-
     ZelvoController& controller_;
 
 private:

@@ -1,11 +1,12 @@
 #include "session/zelvo_controller.h"
 
-#include "state/console_log.h"
-#include "state/global_access.h"
+#include "crypto/packet_codec.h"
 #include "session/request_key.h"
 #include "session/session_timings.h"
 #include "session/state_loggingin.h"
 #include "session/state_logout.h"
+#include "state/console_log.h"
+#include "state/global_access.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -22,14 +23,16 @@ Json failReply() {
 
 ZelvoController::ZelvoController(std::shared_ptr<ConnectionProcess> handler,
                                  std::shared_ptr<LogoutReason> logoutReason,
-                                 std::shared_ptr<DateTimeInfo> dateTimeInfo, QString appVersion,
-                                 ZelvoControllerIdentity identity, QObject* parent)
+                                 std::shared_ptr<DateTimeInfo> dateTimeInfo,
+                                 ConnectionSettings settings, ZelvoControllerIdentity identity,
+                                 QObject* parent)
     : QObject(parent), handler_(std::move(handler)), logoutReason_(std::move(logoutReason)),
-      dateTimeInfo_(std::move(dateTimeInfo)), appVersion_(std::move(appVersion)),
+      dateTimeInfo_(std::move(dateTimeInfo)), settings_(std::move(settings)),
       identity_(std::move(identity)), loginStatus_(StateCell<QString>::of(statusLogout)),
       state_(new StateLogout(*this)), api_(std::make_unique<ApiImpl>(*this)) {}
 
 ZelvoController::~ZelvoController() {
+    state_->endWaits();
     disposeConnections();
     if (stream_) {
         stream_->close();
@@ -59,13 +62,14 @@ void ZelvoController::connectController() {
     stream_ = new EventStream(this);
     QObject::connect(stream_, &EventStream::available, this, &ZelvoController::pump,
                      Qt::QueuedConnection);
-    local_ = new WsLocal(stream_, identity_.macaddr, identity_.ipaddr, identity_.model, this);
+    local_ =
+        new WsLocal(stream_, settings_, identity_.macaddr, identity_.ipaddr, identity_.model, this);
     if (!identity_.cloud) {
         local_->setPriority();
     }
     QCoro::connect(local_->connect(name_, passwd_, uuid_), local_.get(), [] {});
     if (identity_.cloud) {
-        cloud_ = new WsCloud(stream_, local_, identity_.url, identity_.model, this);
+        cloud_ = new WsCloud(stream_, settings_, local_, identity_.url, identity_.model, this);
         QCoro::connect(cloud_->connect(name_, passwd_, uuid_), cloud_.get(), [] {});
     }
 }
@@ -109,10 +113,11 @@ bool ZelvoController::connectionFailed(const QString& kind) {
     return !local_ && !cloud_;
 }
 
-void ZelvoController::setState(ZelvoConnectionState* state) {
-    if (state != nullptr && state != state_.get()) {
-        state_.reset(state);
-    }
+void ZelvoController::setState(ZelvoConnectionState::Next next) {
+    // The old state may be the caller; it goes with the next event loop turn.
+    std::unique_ptr<ZelvoConnectionState, LaterDeleter> old(state_.release());
+    state_.reset(next.release());
+    old->endWaits();
     loginStatus_->set(state_->name());
 }
 
@@ -122,7 +127,7 @@ QCoro::Task<bool> ZelvoController::login(QString name, QString passwd) {
     uuid_ = GlobalAccess::rsys().uuid();
     if (qobject_cast<StateLogout*>(state_.get()) != nullptr) {
         connectController();
-        setState(new StateLoggingin(*this, 3));
+        setState(std::make_unique<StateLoggingin>(*this, 3));
     }
     // The cell outlives this object if need be; the destructor ends the wait.
     const std::shared_ptr<StateCell<QString>> status = loginStatus_;
@@ -139,15 +144,15 @@ QCoro::Task<bool> ZelvoController::login(QString name, QString passwd) {
 
 void ZelvoController::logout(const QString& message) {
     logoutReason_->set(message);
-    if (qobject_cast<StateLoggingin*>(state_.get()) != nullptr) {
-        closeConnection();
-        state_.reset(new StateLogout(*this));
-    } else if (qobject_cast<StateLogout*>(state_.get()) == nullptr) {
-        send(Json::array({"logout"}));
-        closeConnection();
-        state_.reset(new StateLogout(*this));
+    if (qobject_cast<StateLogout*>(state_.get()) != nullptr) {
+        loginStatus_->set(state_->name());
+        return;
     }
-    loginStatus_->set(state_->name());
+    if (qobject_cast<StateLoggingin*>(state_.get()) == nullptr) {
+        send(Json::array({"logout"}));
+    }
+    closeConnection();
+    setState(std::make_unique<StateLogout>(*this));
 }
 
 void ZelvoController::send(const Json& message) {
@@ -160,29 +165,31 @@ QCoro::Task<Json> ZelvoController::sendSync(Json message) {
     if (state_->name() != statusLogin || !active_) {
         co_return failReply();
     }
-    const QString word = message.is_array() && !message.empty() && message[0].is_string()
-                             ? JsonValue::fromStd(message[0].get<std::string>())
-                             : QString();
+    const QString word = PacketCodec::messageWord(message);
     const QString key = RequestKey::of(message);
-    auto channel = std::make_shared<ReplyChannel>();
-    QPointer<ZelvoConnectionState> state(state_.get());
-    state->setReturnStream(key, channel);
-    if (!active_->send(message)) {
+    const QPointer<ZelvoConnectionState> state(state_.get());
+    const QPointer<ZelvoWs> sentOn(active_);
+    const std::shared_ptr<ReplyChannel> channel = state->setReturnStream(key);
+    if (!sentOn->send(message)) {
         state->withdrawReturnStream(key, channel);
         co_return failReply();
     }
     if (word == QLatin1StringView("reboot")) {
-        active_->quickClose();
+        sentOn->quickClose();
         co_return Json::array({"reboot", {{"result", "OK"}}});
     }
-    QPointer<ZelvoController> self(this);
-    const auto reply = co_await channel->wait(SessionTimings::requestTimeout());
+    std::optional<Json> reply = co_await channel->wait(SessionTimings::requestTimeout());
     if (reply) {
-        co_return *reply;
+        co_return std::move(*reply);
     }
     ConsoleLog::line(QStringLiteral("ERR: no reply in time for ") + word);
-    if (self && active_) {
-        active_->quickClose();
+    // Only the connection that lost the request is closed, and only while it
+    // still carries the session: a later one may be healthy.
+    if (state && state == state_.get()) {
+        state->withdrawReturnStream(key, channel);
+        if (sentOn && sentOn == active_) {
+            sentOn->quickClose();
+        }
     }
     co_return failReply();
 }
@@ -197,21 +204,21 @@ void ZelvoController::pump() {
         if (!packet) {
             break;
         }
-        _dispatch(*packet);
+        _dispatch(std::move(*packet));
     }
     pumping_ = false;
 }
 
-void ZelvoController::_dispatch(const Json& packet) {
-    const Json& message = packet[2];
-    if (message[0] == "ip_update") {
-        if (message.size() > 1 && message[1].is_string()) {
-            QCoro::connect(updateControllerInfo({{"ipaddr", message[1]}}), this, [] {});
+void ZelvoController::_dispatch(Json packet) {
+    if (PacketCodec::commandWord(packet) == QLatin1StringView("ip_update")) {
+        const Json& address = PacketCodec::commandData(packet);
+        if (address.is_string()) {
+            QCoro::connect(updateControllerInfo({{"ipaddr", address}}), this, [] {});
         }
         return;
     }
-    if (ZelvoConnectionState* next = state_->dispatch(packet)) {
-        setState(next);
+    if (ZelvoConnectionState::Next next = state_->dispatch(std::move(packet))) {
+        setState(std::move(next));
     }
 }
 
@@ -252,7 +259,7 @@ Json ZelvoController::controllerInfo() const {
     info["ipaddr"] = JsonValue::toStd(identity_.ipaddr);
     info["name"] = JsonValue::toStd(identity_.name);
     info["model"] = JsonValue::toStd(identity_.model);
-    info["appVer"] = JsonValue::toStd(appVersion_);
+    info["appVer"] = JsonValue::toStd(settings_.appVersion);
     info["version"] = JsonValue::toStd(identity_.version);
     info["cloud"] = identity_.cloud;
     info["url"] = JsonValue::toStd(identity_.url);
@@ -263,7 +270,7 @@ void ZelvoController::loggedin(const Json& packet) {
     if (active_) {
         return;
     }
-    const Json& data = packet[2].size() > 1 ? packet[2][1] : Json::object();
+    const Json& data = PacketCodec::commandData(packet);
     Json fields = Json::object();
     for (const auto& [from, to] :
          {std::pair{"model", "model"}, std::pair{"ver", "version"}, std::pair{"name", "name"}}) {

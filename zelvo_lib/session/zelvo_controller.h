@@ -1,15 +1,16 @@
 #pragma once
 
+#include "link/connection_settings.h"
+#include "link/event_stream.h"
+#include "link/ws_cloud.h"
+#include "link/ws_local.h"
 #include "session/api_impl.h"
 #include "session/connection_process.h"
+#include "session/zelvo_connection_state.h"
 #include "state/date_time_info.h"
-#include "link/event_stream.h"
 #include "state/json.h"
 #include "state/logout_reason.h"
 #include "state/state_cell.h"
-#include "link/ws_cloud.h"
-#include "link/ws_local.h"
-#include "session/zelvo_connection_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -36,7 +37,7 @@ class ZelvoController : public QObject {
 public:
     ZelvoController(std::shared_ptr<ConnectionProcess> handler,
                     std::shared_ptr<LogoutReason> logoutReason,
-                    std::shared_ptr<DateTimeInfo> dateTimeInfo, QString appVersion,
+                    std::shared_ptr<DateTimeInfo> dateTimeInfo, ConnectionSettings settings,
                     ZelvoControllerIdentity identity, QObject* parent = nullptr);
     ~ZelvoController() override;
 
@@ -53,7 +54,8 @@ public:
 
     void send(const Json& message);
     // The reply message, or ["fail"] when the session is not ready, the
-    // message cannot be sent or no reply comes in time.
+    // message cannot be sent, no reply comes in time or the session state
+    // changes before it comes.
     QCoro::Task<Json> sendSync(Json message);
 
     // A successful login reply: identity, account, clock, active connection.
@@ -80,11 +82,9 @@ public:
     std::shared_ptr<PointStatus> getPointStatusProvider(const QString& id) const {
         return api_->points().getPointStatusProvider(id);
     }
-    std::shared_ptr<ReplyChannel> removeReturnStream(const QString& key) {
-        return state_->removeReturnStream(key);
-    }
-
-    void setState(ZelvoConnectionState* state);
+    // Hands the session to the next state; the requests waiting in the one
+    // it replaces are answered ["fail"].
+    void setState(ZelvoConnectionState::Next next);
 
 private:
     struct LaterDeleter {
@@ -93,12 +93,12 @@ private:
 
     void disposeConnections();
     void pump();
-    void _dispatch(const Json& packet);
+    void _dispatch(Json packet);
 
     std::shared_ptr<ConnectionProcess> handler_;
     std::shared_ptr<LogoutReason> logoutReason_;
     std::shared_ptr<DateTimeInfo> dateTimeInfo_;
-    QString appVersion_;
+    ConnectionSettings settings_;
     ZelvoControllerIdentity identity_;
     QString name_;
     QString passwd_;

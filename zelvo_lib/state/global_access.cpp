@@ -82,6 +82,20 @@ void GlobalAccess::setCurrent(std::shared_ptr<ZelvoController> controller) {
     current_ = std::move(controller);
 }
 
+std::shared_ptr<StateCell<QString>> GlobalAccess::currentLoginStatus() const {
+    return current_ ? current_->loginStatus() : nullptr;
+}
+
+ConnectionSettings GlobalAccess::connectionSettings() {
+    ConnectionSettings settings;
+    settings.targetModels = getTargetModels();
+    settings.appName = appName_;
+    settings.appVersion = version_;
+    settings.privateKeyPem = localSettings_->privateKeyPem();
+    settings.allowInsecureRelay = config_.installation.allowInsecureRelay;
+    return settings;
+}
+
 bool GlobalAccess::createController(std::shared_ptr<ConnectionProcess> handler) {
     const auto record = selectedControllerInfo();
     if (!record) {
@@ -101,8 +115,8 @@ bool GlobalAccess::createController(std::shared_ptr<ConnectionProcess> handler) 
     // Deleted from the event loop: the old controller may be replaced from
     // inside one of its own callbacks.
     current_ = std::shared_ptr<ZelvoController>(
-        new ZelvoController(std::move(handler), logoutReason_, dateTimeInfo_, version_,
-                            std::move(identity)),
+        new ZelvoController(std::move(handler), logoutReason_, dateTimeInfo_,
+                            connectionSettings(), std::move(identity)),
         [](ZelvoController* controller) { controller->deleteLater(); });
     return true;
 }

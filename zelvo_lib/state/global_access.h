@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/date_time_info.h"
+#include "link/connection_settings.h"
 #include "settings/installation_settings.h"
 #include "state/json.h"
 #include "settings/local_settings.h"
@@ -58,6 +59,11 @@ public:
 
     // The controller in use, or nothing.
     std::shared_ptr<ZelvoController> current() const { return current_; }
+    // The login status of the controller in use ("login" while logged in);
+    // nothing without one.
+    std::shared_ptr<StateCell<QString>> currentLoginStatus() const;
+    // What the controllers' connections need of the program.
+    ConnectionSettings connectionSettings();
     void setCurrent(std::shared_ptr<ZelvoController> controller);
     // Puts a controller object for the selected controller record into the
     // current slot; false when no controller is selected. The one replaced is

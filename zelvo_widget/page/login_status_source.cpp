@@ -1,18 +1,12 @@
 #include "page/login_status_source.h"
 
 #include "state/global_access.h"
-#include "session/zelvo_controller.h"
 
 namespace {
 
 LoginStatusSource::Source& installed() {
     static LoginStatusSource::Source source;
     return source;
-}
-
-std::shared_ptr<StateCell<QString>> currentControllers() {
-    const std::shared_ptr<ZelvoController> controller = GlobalAccess::rsys().current();
-    return controller ? controller->loginStatus() : nullptr;
 }
 
 } // namespace
@@ -23,5 +17,5 @@ void LoginStatusSource::set(Source source) {
 
 std::shared_ptr<StateCell<QString>> LoginStatusSource::current() {
     const Source& source = installed();
-    return source ? source() : currentControllers();
+    return source ? source() : GlobalAccess::rsys().currentLoginStatus();
 }

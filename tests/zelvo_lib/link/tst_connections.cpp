@@ -1,10 +1,10 @@
 #include "link/controller_ports.h"
-#include "state/global_access.h"
-#include "session_fixture.h"
-#include "session/session_timings.h"
-#include "sim_app.h"
 #include "link/ws_cloud.h"
 #include "link/ws_local.h"
+#include "session/session_timings.h"
+#include "session_fixture.h"
+#include "sim_app.h"
+#include "state/global_access.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -34,6 +34,10 @@ struct SilentServer : QTcpServer {
     SilentServer() { listen(QHostAddress::LocalHost, 0); }
 };
 
+ConnectionSettings settings() {
+    return GlobalAccess::rsys().connectionSettings();
+}
+
 QCoro::Task<Json> noControllers() {
     co_return Json::object();
 }
@@ -51,7 +55,8 @@ private Q_SLOTS:
         SessionFixture fixture;
         QVERIFY(fixture.startSim());
         Sink sink;
-        WsLocal local(&sink.stream, fixture.sim().identity().macaddr, "127.0.0.1", "MX4");
+        WsLocal local(&sink.stream, settings(), fixture.sim().identity().macaddr, "127.0.0.1",
+                      "MX4");
         local.setDiscovery(noControllers);
         QVERIFY(!local.send(Json::array({"mplist"}))); // nothing open yet
         local.setPriority();
@@ -68,7 +73,7 @@ private Q_SLOTS:
         SessionFixture fixture;
         QVERIFY(fixture.startSim());
         Sink sink;
-        WsLocal local(&sink.stream, "AA:BB:CC:DD:EE:FF", "127.0.0.1", "MX4");
+        WsLocal local(&sink.stream, settings(), "AA:BB:CC:DD:EE:FF", "127.0.0.1", "MX4");
         local.setDiscovery(noControllers);
         local.setPriority();
         QCoro::waitFor(local.connect("demo", "demo", std::nullopt));
@@ -79,7 +84,8 @@ private Q_SLOTS:
         SessionFixture fixture;
         QVERIFY(fixture.startSim({"--model", "HM1"}));
         Sink sink;
-        WsLocal local(&sink.stream, fixture.sim().identity().macaddr, "127.0.0.1", "HM1");
+        WsLocal local(&sink.stream, settings(), fixture.sim().identity().macaddr, "127.0.0.1",
+                      "HM1");
         local.setDiscovery(noControllers);
         QCoro::waitFor(local.connect("demo", "demo", std::nullopt));
         QTRY_COMPARE(sink.events, (QStringList{"logout not_target", "connection_closed local"}));
@@ -90,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(fixture.startSim());
         Sink sink;
         const QString mac = fixture.sim().identity().macaddr;
-        WsLocal local(&sink.stream, mac, "10.255.255.1", "MX4");
+        WsLocal local(&sink.stream, settings(), mac, "10.255.255.1", "MX4");
         local.setDiscovery([mac]() -> QCoro::Task<Json> {
             co_return Json{
                 {mac.toStdString(), {{"macaddr", mac.toStdString()}, {"ipaddr", "127.0.0.1"}}}};
@@ -106,7 +112,8 @@ private Q_SLOTS:
         SessionFixture fixture;
         QVERIFY(fixture.startSim());
         Sink sink;
-        WsLocal local(&sink.stream, fixture.sim().identity().macaddr, "127.0.0.1", "MX4");
+        WsLocal local(&sink.stream, settings(), fixture.sim().identity().macaddr, "127.0.0.1",
+                      "MX4");
         local.setDiscovery(noControllers);
         QCoro::waitFor(local.connect("demo", "demo", std::nullopt));
         QTRY_VERIFY(sink.events.contains("sys_info"));
@@ -122,7 +129,7 @@ private Q_SLOTS:
         SilentServer silent;
         ControllerPorts::current().localWebSocket = silent.serverPort();
         Sink sink;
-        WsLocal local(&sink.stream, "AA:BB:CC:DD:EE:FF", "127.0.0.1", "MX4");
+        WsLocal local(&sink.stream, settings(), "AA:BB:CC:DD:EE:FF", "127.0.0.1", "MX4");
         local.setDiscovery(noControllers);
         QElapsedTimer clock;
         clock.start();
@@ -136,7 +143,7 @@ private Q_SLOTS:
         SilentServer silent;
         ControllerPorts::current().localWebSocket = silent.serverPort();
         Sink sink;
-        WsLocal local(&sink.stream, "AA:BB:CC:DD:EE:FF", "127.0.0.1", "MX4");
+        WsLocal local(&sink.stream, settings(), "AA:BB:CC:DD:EE:FF", "127.0.0.1", "MX4");
         local.setDiscovery(noControllers);
         QObject context;
         bool done = false;
@@ -150,10 +157,10 @@ private Q_SLOTS:
 
     void plainRelayIsRefusedUnlessAllowed() {
         Sink sink;
-        WsLocal local(&sink.stream, "00:00:00:00:01:02", "127.0.0.1", "MX4");
+        WsLocal local(&sink.stream, settings(), "00:00:00:00:01:02", "127.0.0.1", "MX4");
         // The process allows ws:// relays for the simulator; a wss:// check
         // needs no relay, so test the refusal through a scheme that is never allowed.
-        WsCloud cloud(&sink.stream, &local, "http://127.0.0.1:1/", "MX4");
+        WsCloud cloud(&sink.stream, settings(), &local, "http://127.0.0.1:1/", "MX4");
         QCoro::waitFor(cloud.connect("demo", "demo", std::nullopt));
         QCOMPARE(sink.events, QStringList{"connection_failed cloud"});
         QCOMPARE(WsCloud::clientKey("00:00:00:00:01:02"), "258");
@@ -167,8 +174,9 @@ private Q_SLOTS:
         QVERIFY(
             fixture.startSim({"--relay-listen", "127.0.0.1:0", "--fault", "relay-login silent"}));
         Sink sink;
-        WsLocal local(&sink.stream, fixture.sim().identity().macaddr, "127.0.0.1", "MX4");
-        WsCloud cloud(&sink.stream, &local,
+        WsLocal local(&sink.stream, settings(), fixture.sim().identity().macaddr, "127.0.0.1",
+                      "MX4");
+        WsCloud cloud(&sink.stream, settings(), &local,
                       QString("ws://127.0.0.1:%1").arg(fixture.sim().relayPort()), "MX4");
         QCoro::waitFor(cloud.connect("demo", "demo", std::nullopt));
         QTRY_COMPARE(sink.events, QStringList{"connection_closed cloud"});

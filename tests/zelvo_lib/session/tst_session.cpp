@@ -1,13 +1,15 @@
-#include "state/cell_names.h"
 #include "link/controller_ports.h"
-#include "state/global_access.h"
-#include "state/lib_extension.h"
+#include "session/session_timings.h"
+#include "session/state_loggingin.h"
+#include "session/time_watchdog.h"
 #include "session_fixture.h"
 #include "settings/settings_document.h"
 #include "sim_app.h"
-#include "session/state_loggingin.h"
-#include "session/time_watchdog.h"
+#include "state/cell_names.h"
+#include "state/global_access.h"
+#include "state/lib_extension.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -185,6 +187,62 @@ private Q_SLOTS:
         QVERIFY(!SessionFixture::login(*controller));
         QCOMPARE(refusing.attempts, 3);
         QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), "connection_timeout");
+    }
+
+    // A peer that takes the socket and then stays silent costs one bounded
+    // attempt each time, as an unreachable one does.
+    void silentPeerGivesUpAfterThreeAttempts_data() {
+        QTest::addColumn<QString>("ignored");
+        QTest::newRow("handshake") << "sys_info";
+        QTest::newRow("login") << "login";
+        QTest::newRow("settings document") << "read_json";
+    }
+    void silentPeerGivesUpAfterThreeAttempts() {
+        QFETCH(QString, ignored);
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        const auto controller = fixture.controller();
+        fixture.command("ignore " + ignored);
+        QList<QString> statuses;
+        QObject context;
+        controller->loginStatus()->watch(
+            &context, [&] { statuses.append(controller->loginStatus()->value()); });
+        QVERIFY(!SessionFixture::login(*controller));
+        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), "connection_timeout");
+        QCOMPARE(statuses.last(), "logout");
+
+        // Answered again, the next login goes through.
+        fixture.command("ignore-off " + ignored);
+        QVERIFY(SessionFixture::login(*controller));
+    }
+
+    void requestsLostInAReconnectFailAtOnce() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim({"--time-interval", "1"}));
+        const auto controller = fixture.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        fixture.command("ignore get_controller_info");
+        std::optional<Json> reply;
+        QElapsedTimer waited;
+        waited.start();
+        QCoro::connect(controller->sendSync(Json::array({"get_controller_info"})), controller.get(),
+                       [&reply](Json answer) { reply = std::move(answer); });
+        QTest::qWait(100);
+        QVERIFY(!reply);
+        fixture.command("drop");
+        QTRY_VERIFY_WITH_TIMEOUT(reply.has_value(), 2000);
+        QVERIFY(*reply == Json::array({"fail"}));
+        QVERIFY(waited.elapsed() < SessionTimings::requestTimeout().count() / 2);
+        QTRY_COMPARE_WITH_TIMEOUT(controller->loginStatus()->value(), "login", 5000);
+
+        // Past the lost request's time-out the new session is still the one
+        // in use, and it answers.
+        fixture.command("ignore-off get_controller_info");
+        QTest::qWait(int(SessionTimings::requestTimeout().count() - waited.elapsed() + 500));
+        QCOMPARE(controller->loginStatus()->value(), "login");
+        const Json info =
+            QCoro::waitFor(controller->sendSync(Json::array({"get_controller_info"})));
+        QVERIFY(info[0] == "get_controller_info");
     }
 
     void dropWhenReadyReconnectsWithoutEnd() {

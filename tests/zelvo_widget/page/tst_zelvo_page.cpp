@@ -61,10 +61,8 @@ Q_SIGNALS:
 // A session handler that is never asked: the tests only move the status.
 class IdleProcess : public ConnectionProcess {
 public:
-    ZelvoConnectionState* login(ZelvoController&, const Json&) override { return nullptr; }
-    ZelvoConnectionState* dispatch_in_preparing(ZelvoController&, const Json&) override {
-        return nullptr;
-    }
+    Next login(ZelvoController&, const StateLoggingin&, const Json&) override { return nullptr; }
+    Next dispatch_in_preparing(ZelvoController&, Json) override { return nullptr; }
 };
 
 QCoro::Task<std::optional<Json>> passGate(Gate* gate, Json value) {
@@ -371,7 +369,7 @@ private Q_SLOTS:
         GlobalAccess& access = GlobalAccess::rsys();
         auto controller = std::make_shared<ZelvoController>(
             std::make_shared<IdleProcess>(), access.logoutReason(), access.dateTimeInfo(),
-            QStringLiteral("1.0"), ZelvoControllerIdentity{});
+            ConnectionSettings{}, ZelvoControllerIdentity{});
         controller->loginStatus()->set(QStringLiteral("login"));
         access.setCurrent(controller);
         PartsPage page(ZelvoFunctions::FL_FUTURE);
@@ -390,7 +388,7 @@ private Q_SLOTS:
         // A new login makes a new controller: the page follows the new one.
         auto next = std::make_shared<ZelvoController>(
             std::make_shared<IdleProcess>(), access.logoutReason(), access.dateTimeInfo(),
-            QStringLiteral("1.0"), ZelvoControllerIdentity{});
+            ConnectionSettings{}, ZelvoControllerIdentity{});
         next->loginStatus()->set(QStringLiteral("login"));
         access.setCurrent(next);
         page.refreshPage();
