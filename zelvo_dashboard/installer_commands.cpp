@@ -14,6 +14,14 @@
 
 #include <array>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <qt_windows.h>
+#else
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 QString text(const Json& record, const char* key) {
@@ -34,6 +42,56 @@ double total(const Json& value) {
     return sum;
 }
 
+// A password is a line of text; more than this is no password.
+constexpr qsizetype maxPasswordBytes = 4096;
+
+// Turns a terminal's echo off for its lifetime; other input is left alone.
+class EchoOff {
+public:
+    explicit EchoOff(std::FILE* in) {
+#ifdef Q_OS_WIN
+        handle_ = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(in)));
+        terminal_ = handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &saved_) != 0;
+        changed_ = terminal_ && SetConsoleMode(handle_, saved_ & ~DWORD(ENABLE_ECHO_INPUT)) != 0;
+#else
+        fd_ = ::fileno(in);
+        terminal_ = ::isatty(fd_) == 1 && ::tcgetattr(fd_, &saved_) == 0;
+        if (terminal_) {
+            termios quiet = saved_;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            changed_ = ::tcsetattr(fd_, TCSAFLUSH, &quiet) == 0;
+        }
+#endif
+    }
+    ~EchoOff() {
+        if (!changed_) {
+            return;
+        }
+#ifdef Q_OS_WIN
+        SetConsoleMode(handle_, saved_);
+#else
+        ::tcsetattr(fd_, TCSAFLUSH, &saved_);
+#endif
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+    bool terminal() const {
+        return terminal_;
+    }
+
+private:
+#ifdef Q_OS_WIN
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    DWORD saved_ = 0;
+#else
+    int fd_ = -1;
+    termios saved_{};
+#endif
+    bool terminal_ = false;
+    bool changed_ = false;
+};
+
 } // namespace
 
 InstallerCommands::InstallerCommands(GlobalAccess& access, QTextStream& out, QTextStream& err)
@@ -41,7 +99,7 @@ InstallerCommands::InstallerCommands(GlobalAccess& access, QTextStream& out, QTe
 
 QCoro::Task<int> InstallerCommands::discover() {
     co_await access_.load();
-    FindController finder(access_.getTargetModels());
+    FindController finder(access_.getTargetModels(), access_.installation().discoveryAddress);
     const Json found = co_await finder.getList(SessionTimings::controllerList());
     for (const auto& [mac, record] : found.items()) {
         out_ << text(record, "macaddr") << '\t' << text(record, "ipaddr") << '\t'
@@ -68,7 +126,7 @@ QCoro::Task<std::optional<Json>> InstallerCommands::recordFor(QString qrcFile, Q
         }
         co_return record;
     }
-    FindController finder(access_.getTargetModels());
+    FindController finder(access_.getTargetModels(), access_.installation().discoveryAddress);
     const Json found = co_await finder.getList(SessionTimings::controllerList());
     const auto record = found.find(JsonValue::toStd(mac));
     if (record == found.end()) {
@@ -79,9 +137,18 @@ QCoro::Task<std::optional<Json>> InstallerCommands::recordFor(QString qrcFile, Q
 }
 
 QCoro::Task<int> InstallerCommands::provision(QString qrcFile, QString mac, QString user,
-                                              QString password) {
+                                              std::optional<QString> password) {
     if (qrcFile.isEmpty() == mac.isEmpty() || user.isEmpty()) {
         err_ << "provision needs --user and one of --qrc or --mac.\n";
+        co_return Usage;
+    }
+    if (!password) {
+        err_ << "provision reads the password from standard input, which ended before a "
+                "password line; nothing was stored.\n";
+        co_return Usage;
+    }
+    if (password->isEmpty()) {
+        err_ << "provision refuses an empty password; nothing was stored.\n";
         co_return Usage;
     }
     co_await access_.load();
@@ -89,14 +156,43 @@ QCoro::Task<int> InstallerCommands::provision(QString qrcFile, QString mac, QStr
     if (!record) {
         co_return Usage;
     }
-    co_await access_.updateControllerInfo(*record);
-    // A record that changed nothing is not selected by the merge; select it anyway.
-    co_await access_.localSettings().setCurrentController(text(*record, "macaddr"));
-    co_await access_.updateLoginInfo(user, password);
+    const bool stored = co_await access_.localSettings().storeController(*record, user, *password);
+    if (!stored) {
+        err_ << "The controller and its login could not be stored in " << access_.dataDir()
+             << ".\n";
+        co_return NotStored;
+    }
     Json shown = access_.selectedControllerInfo().value_or(Json::object());
     shown.erase("passwd");
     out_ << JsonText::dumpText(shown) << '\n';
     co_return Ready;
+}
+
+std::optional<QString> InstallerCommands::readPassword(std::FILE* in, QTextStream& prompt) {
+    const EchoOff echoOff(in);
+    if (echoOff.terminal()) {
+        prompt << "Password: ";
+        prompt.flush();
+    }
+    int c = std::fgetc(in);
+    if (c == EOF) {
+        return std::nullopt;
+    }
+    QByteArray line;
+    for (; c != EOF && c != '\n'; c = std::fgetc(in)) {
+        if (line.size() < maxPasswordBytes) {
+            line.append(static_cast<char>(c));
+        }
+    }
+    if (line.endsWith('\r')) {
+        line.chop(1);
+    }
+    if (echoOff.terminal()) {
+        // The Enter key was not shown either.
+        prompt << '\n';
+        prompt.flush();
+    }
+    return QString::fromUtf8(line);
 }
 
 QCoro::Task<int> InstallerCommands::check(bool withData) {
@@ -141,35 +237,10 @@ QCoro::Task<int> InstallerCommands::check(bool withData) {
 }
 
 void InstallerCommands::printDataSets() {
-    const std::array<QLatin1StringView, 25> sets{CellName::eui12mState,
-                                                 CellName::energy24hState,
-                                                 CellName::energy24hPrevState,
-                                                 CellName::energy7dState,
-                                                 CellName::energy7dPrevState,
-                                                 CellName::energy30dState,
-                                                 CellName::energy30dPrevState,
-                                                 CellName::energy12mState,
-                                                 CellName::energy12mPrevState,
-                                                 CellName::wc24h,
-                                                 CellName::wr24h,
-                                                 CellName::prevWc24h,
-                                                 CellName::prevWr24h,
-                                                 CellName::wc7d,
-                                                 CellName::wr7d,
-                                                 CellName::prevWc7d,
-                                                 CellName::prevWr7d,
-                                                 CellName::wc30d,
-                                                 CellName::wr30d,
-                                                 CellName::prevWc30d,
-                                                 CellName::prevWr30d,
-                                                 CellName::wc12m,
-                                                 CellName::wr12m,
-                                                 CellName::prevWc12m,
-                                                 CellName::prevWr12m};
-    for (const QLatin1StringView name : sets) {
-        const auto cell = access_.getProvider<JsonSnapshot>(name);
+    for (const DataSetTable::DataSet& set : DataSetTable::rows) {
+        const auto cell = access_.getProvider<JsonSnapshot>(set.cell);
         const Json series = cell && cell->value() ? *cell->value() : Json::object();
-        out_ << name << ": " << series.size() << " points, total "
+        out_ << set.cell << ": " << series.size() << " points, total "
              << QString::number(total(series), 'f', 2) << '\n';
     }
     const auto rooms = access_.getProvider<QStringList>(CellName::hwbIaq);

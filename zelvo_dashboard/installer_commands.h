@@ -6,6 +6,9 @@
 #include <QString>
 #include <QTextStream>
 
+#include <cstdio>
+#include <optional>
+
 class GlobalAccess;
 
 // Commands for installers that use the real session without a window:
@@ -13,15 +16,22 @@ class GlobalAccess;
 // and check that the stored login reaches a ready session.
 class InstallerCommands {
 public:
-    enum Exit { Ready = 0, Usage = 1, LoggedOut = 2 };
+    enum Exit { Ready = 0, Usage = 1, LoggedOut = 2, NotStored = 3 };
 
     // The global state must outlive every command.
     InstallerCommands(GlobalAccess& access, QTextStream& out, QTextStream& err);
 
     QCoro::Task<int> discover();
-    // Exactly one of qrcFile and mac names the controller.
-    QCoro::Task<int> provision(QString qrcFile, QString mac, QString user, QString password);
+    // Exactly one of qrcFile and mac names the controller; no password means
+    // the input ended before one was given. An empty one is refused.
+    QCoro::Task<int> provision(QString qrcFile, QString mac, QString user,
+                               std::optional<QString> password);
     QCoro::Task<int> check(bool withData);
+
+    // One line of in for provision; on a terminal the prompt goes to prompt
+    // and what is typed is not shown. Nothing at the end of input; a line is
+    // cut at 4 KiB.
+    static std::optional<QString> readPassword(std::FILE* in, QTextStream& prompt);
 
 private:
     QCoro::Task<std::optional<Json>> recordFor(QString qrcFile, QString mac);

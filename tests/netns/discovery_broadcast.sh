@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A real broadcast discovery between two network namespaces joined by a veth
 # pair: the simulator answers in one, the dashboard's discover command asks
-# from the other. Exits 77 (skipped) where namespaces cannot be made.
+# from the other, to the broadcast address, then to the subnet's broadcast
+# address and to the controller's address (discovery_address). Exits 77
+# (skipped) where namespaces cannot be made.
 set -u
 sim="$1"
 dashboard="$2"
@@ -43,11 +45,24 @@ for _ in $(seq 50); do
 done
 grep -q "discovery on" "$work/sim.log" || { cat "$work/sim.log"; echo "FAIL: simulator did not start"; exit 1; }
 
-out=$(QT_QPA_PLATFORM=offscreen ip netns exec "$b" "$dashboard" discover --data-dir "$work/dash" 2>&1)
-echo "$out"
-if echo "$out" | grep -q "10.231.77.1"; then
-  echo "PASS: the controller answered the broadcast from 10.231.77.1"
-  exit 0
-fi
-echo "FAIL: no answer from the other namespace"
-exit 1
+# discover with the installation's discovery_address; true when the
+# controller in the other namespace answered.
+discover() {
+  printf 'discovery_address=%s\n' "$1" >"$work/installation.ini"
+  out=$(QT_QPA_PLATFORM=offscreen ip netns exec "$b" "$dashboard" discover \
+    --data-dir "$work/dash" --installation "$work/installation.ini" 2>&1)
+  echo "$out"
+  echo "$out" | grep -q "10.231.77.1"
+}
+
+discover 255.255.255.255 || { echo "FAIL: no answer to the broadcast"; exit 1; }
+echo "PASS: the controller answered the broadcast from 10.231.77.1"
+
+# Without a route for the broadcast address (no default route either), the
+# subnet's broadcast address and the controller's own address still reach it.
+ip -n "$b" route del 255.255.255.255/32 dev "${id}y" 2>/dev/null
+for address in 10.231.77.255 10.231.77.1; do
+  discover "$address" || { echo "FAIL: no answer to discovery at $address"; exit 1; }
+  echo "PASS: the controller answered discovery at $address"
+done
+exit 0

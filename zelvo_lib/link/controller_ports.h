@@ -8,7 +8,6 @@ struct ControllerPorts {
     quint16 localWebSocket = 52001;
     quint16 discoveryRequest = 52000;
     quint16 discoveryAnswer = 52001;
-    QHostAddress discoveryTarget{QHostAddress::Broadcast};
 
     static ControllerPorts& current();
 };

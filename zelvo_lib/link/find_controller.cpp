@@ -13,8 +13,9 @@ constexpr qint64 maxAnswerBytes = 4096;
 
 } // namespace
 
-FindController::FindController(QStringList targetModels, QObject* parent)
-    : QObject(parent), targetModels_(std::move(targetModels)) {}
+FindController::FindController(QStringList targetModels, QHostAddress destination, QObject* parent)
+    : QObject(parent), targetModels_(std::move(targetModels)),
+      destination_(std::move(destination)) {}
 
 QCoro::Task<Json> FindController::getList(std::chrono::milliseconds wait) {
     QPointer<FindController> self(this);
@@ -37,7 +38,7 @@ void FindController::find() {
                      QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         return;
     }
-    sender.writeDatagram(QByteArrayLiteral(R"({"model":"all"})"), ports.discoveryTarget,
+    sender.writeDatagram(QByteArrayLiteral(R"({"model":"all"})"), destination_,
                          ports.discoveryRequest);
 }
 
@@ -55,8 +56,10 @@ void FindController::listen() {
     connect(receiver_, &QUdpSocket::readyRead, this, &FindController::readAnswers);
 }
 
+// Datagrams left over are read in the next pass: the socket reports them again.
 void FindController::readAnswers() {
-    while (receiver_ && receiver_->hasPendingDatagrams()) {
+    for (int read = 0; read < maxDatagramsPerPass && receiver_ && receiver_->hasPendingDatagrams();
+         ++read) {
         const QNetworkDatagram datagram = receiver_->receiveDatagram(maxAnswerBytes);
         takeAnswer(datagram.data(), datagram.senderAddress());
     }
@@ -72,6 +75,10 @@ void FindController::takeAnswer(const QByteArray& payload, const QHostAddress& s
     if (!model || !mac || (!targetModels_.isEmpty() && !targetModels_.contains(*model))) {
         return;
     }
+    const std::string key = JsonValue::toStd(*mac);
+    if (found_.size() >= maxAnswers && !found_.contains(key)) {
+        return;
+    }
     bool isIpv4 = false;
     const quint32 ipv4 = sender.toIPv4Address(&isIpv4);
     Json record = Json::object();
@@ -80,7 +87,7 @@ void FindController::takeAnswer(const QByteArray& payload, const QHostAddress& s
     record["macaddr"] = JsonValue::toStd(*mac);
     record["name"] = JsonValue::toStd(JsonValue::text(*answer, "name").value_or(QString()));
     record["ipaddr"] = JsonValue::toStd(isIpv4 ? QHostAddress(ipv4).toString() : QString());
-    found_[JsonValue::toStd(*mac)] = std::move(record);
+    found_[key] = std::move(record);
 }
 
 Json FindController::list() {

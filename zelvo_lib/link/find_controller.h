@@ -3,6 +3,7 @@
 #include "state/json.h"
 
 #include <QCoro/QCoroTask>
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -10,15 +11,23 @@
 
 #include <chrono>
 
-// Finds controllers on the local network: one broadcast request, then the
-// answers that arrive while the list is open.
+// Finds controllers on the local network: one request to the destination
+// (the broadcast address unless the installation names a subnet's broadcast
+// or a single host), then the answers that arrive while the list is open.
+// Anyone on the network can answer, so what a flood can cost is bounded:
+// a few datagrams per pass of the event loop and a fixed number of answers.
 class FindController : public QObject {
     Q_OBJECT
 public:
-    // An empty list of target models accepts every model.
-    explicit FindController(QStringList targetModels, QObject* parent = nullptr);
+    static constexpr int maxDatagramsPerPass = 32;
+    static constexpr std::size_t maxAnswers = 256;
 
-    // Broadcasts, waits, and answers MAC address → controller record.
+    // An empty list of target models accepts every model.
+    explicit FindController(QStringList targetModels,
+                            QHostAddress destination = QHostAddress(QHostAddress::Broadcast),
+                            QObject* parent = nullptr);
+
+    // Sends the request, waits, and answers MAC address → controller record.
     QCoro::Task<Json> getList(std::chrono::milliseconds wait);
 
     // Starts listening, then sends the request; failures leave the list empty.
@@ -33,6 +42,7 @@ private:
     void takeAnswer(const QByteArray& payload, const QHostAddress& sender);
 
     QStringList targetModels_;
+    QHostAddress destination_;
     QPointer<QUdpSocket> receiver_;
     Json found_ = Json::object();
 };

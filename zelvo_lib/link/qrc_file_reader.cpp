@@ -1,7 +1,8 @@
 #include "link/qrc_file_reader.h"
 
-#include "state/console_log.h"
 #include "crypto/rsa_key.h"
+#include "link/address_literal.h"
+#include "state/console_log.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,11 @@ std::optional<Json> QrcFileReader::decode(const QByteArray& content) const {
     if (!target || !JsonValue::text(*object, "mac_addr")) {
         // Readable, but not a controller for this program: skipped silently.
         return Json(nullptr);
+    }
+    // The address goes into the connection's URL: only an address will do.
+    const auto address = JsonValue::text(*object, "ip_addr");
+    if (address && !AddressLiteral::ip(*address)) {
+        return std::nullopt;
     }
     Json record = Json::object();
     for (const auto& [member, key] : textMembers) {

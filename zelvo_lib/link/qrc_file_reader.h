@@ -21,7 +21,8 @@ public:
     QCoro::Task<Json> getList() const;
 
     // One file's content as a controller record; null for a readable file
-    // that describes no controller of ours, nothing when it cannot be decoded.
+    // that describes no controller of ours, nothing when it cannot be decoded
+    // or its ip_addr is not an IPv4 address in dotted form or an IPv6 literal.
     std::optional<Json> decode(const QByteArray& content) const;
 
     static QString defaultFolder();

@@ -7,6 +7,7 @@
 #include "state/console_log.h"
 
 #include <QPointer>
+#include <QUrl>
 
 WsLocal::WsLocal(EventStream* sink, ConnectionSettings settings, QString mac, QString ipaddr,
                  QString model, QObject* parent)
@@ -15,15 +16,20 @@ WsLocal::WsLocal(EventStream* sink, ConnectionSettings settings, QString mac, QS
     if (auto key = RsaKey::fromPrivatePem(settings_.privateKeyPem.toUtf8())) {
         secure_.emplace(std::move(*key));
     }
-    discovery_ = [targets = settings_.targetModels]() -> QCoro::Task<Json> {
-        FindController finder(targets);
+    discovery_ = [targets = settings_.targetModels,
+                  address = settings_.discoveryAddress]() -> QCoro::Task<Json> {
+        FindController finder(targets, address);
         co_return co_await finder.getList(SessionTimings::addressUpdate());
     };
 }
 
 QString WsLocal::urlFor(const QString& ipaddr) {
-    return QStringLiteral("ws://") + ipaddr + QLatin1Char(':') +
-           QString::number(ControllerPorts::current().localWebSocket);
+    // QUrl brackets an IPv6 literal.
+    QUrl url;
+    url.setScheme(QStringLiteral("ws"));
+    url.setHost(ipaddr);
+    url.setPort(ControllerPorts::current().localWebSocket);
+    return url.toString();
 }
 
 void WsLocal::setPriority() {

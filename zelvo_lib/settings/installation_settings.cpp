@@ -1,5 +1,8 @@
 #include "settings/installation_settings.h"
 
+#include "link/address_literal.h"
+#include "state/console_log.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 
@@ -14,6 +17,13 @@ InstallationSettings InstallationSettings::load(const QString& path) {
     result.initialUnlockPassword = text("initial_unlock_password", result.initialUnlockPassword);
     result.allowInsecureRelay =
         file.value(QStringLiteral("allow_insecure_relay"), result.allowInsecureRelay).toBool();
+    const QString discovery = text("discovery_address", QString());
+    if (const auto address = AddressLiteral::ipv4(discovery)) {
+        result.discoveryAddress = *address;
+    } else if (!discovery.isEmpty()) {
+        ConsoleLog::line(QStringLiteral("ERR: discovery_address is not an IPv4 address; "
+                                        "discovery goes to the broadcast address"));
+    }
     return result;
 }
 

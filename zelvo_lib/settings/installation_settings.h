@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QString>
 
 // Values the installation chooses, from an INI file beside the program or
@@ -13,8 +14,13 @@ struct InstallationSettings {
     QString initialUnlockPassword = QStringLiteral("tulip");
     // The relay carries the login in plain JSON; only TLS relays unless allowed.
     bool allowInsecureRelay = false;
+    // Where discovery requests go: the broadcast address leaves only by the
+    // interface of the default route, so a subnet's broadcast address or a
+    // single controller's address can be named instead (IPv4, dotted form).
+    QHostAddress discoveryAddress{QHostAddress::Broadcast};
 
-    // Missing keys keep their defaults; a missing file gives all defaults.
+    // Missing keys keep their defaults; a missing file gives all defaults. A
+    // discovery address that is not one keeps its default, with a console line.
     static InstallationSettings load(const QString& path);
     static QString defaultPath();
 };

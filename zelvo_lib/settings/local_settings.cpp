@@ -1,7 +1,7 @@
 #include "settings/local_settings.h"
 
-#include "state/console_log.h"
 #include "crypto/rsa_key.h"
+#include "state/console_log.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>
@@ -52,16 +52,27 @@ QCoro::Task<> LocalSettings::init() {
     loaded_ = true;
 }
 
-QCoro::Task<std::optional<QString>> LocalSettings::readSecret(QString key) {
+QCoro::Task<ProtectedStore::Entry> LocalSettings::readSecret(QString key) {
     QPointer<LocalSettings> self(this);
-    auto value = co_await secrets_->read(key);
+    auto entry = co_await secrets_->read(key);
     if (!self) {
-        co_return std::nullopt;
+        co_return ProtectedStore::Entry{ProtectedStore::Entry::State::Failed, {}};
     }
-    if (value) {
-        co_return value;
+    const auto legacy = preferences_->text(key);
+    if (!legacy || entry.state == ProtectedStore::Entry::State::Failed) {
+        co_return entry;
     }
-    co_return preferences_->text(key);
+    if (entry.found()) {
+        // The protected copy is the one this program wrote; the older one goes.
+        preferences_->remove(key);
+        co_return entry;
+    }
+    const bool moved = co_await secrets_->write(key, *legacy);
+    if (self && moved && preferences_->remove(key)) {
+        ConsoleLog::line(QStringLiteral("The stored ") + key +
+                         QStringLiteral(" moved from the preferences into the protected store"));
+    }
+    co_return ProtectedStore::Entry{ProtectedStore::Entry::State::Found, *legacy};
 }
 
 QCoro::Task<> LocalSettings::loadPrivateKey() {
@@ -70,16 +81,23 @@ QCoro::Task<> LocalSettings::loadPrivateKey() {
     if (!self) {
         co_return;
     }
-    if (stored) {
-        if (RsaKey::fromPrivatePem(stored->toUtf8())) {
-            pem_ = *stored;
+    if (stored.found()) {
+        if (RsaKey::fromPrivatePem(stored.value.toUtf8())) {
+            pem_ = stored.value;
             co_return;
         }
         co_await keepUnreadable(
-            keyPem, *stored, QStringLiteral("is not a valid private key; a new key pair is made"));
+            keyPem, stored.value,
+            QStringLiteral("is not a valid private key; a new key pair is made"));
         if (!self) {
             co_return;
         }
+    }
+    // The stored key may well be intact: one for this run only, nothing written over it.
+    const bool storeKey = stored.state != ProtectedStore::Entry::State::Failed;
+    if (!storeKey) {
+        ConsoleLog::line(QStringLiteral(
+            "ERR: the stored PEM could not be read; a key pair for this run only is made"));
     }
     // Generating takes a noticeable moment; keep it off the UI thread.
     const auto key =
@@ -91,21 +109,34 @@ QCoro::Task<> LocalSettings::loadPrivateKey() {
         ConsoleLog::line(QStringLiteral("ERR: the RSA key pair could not be generated"));
         co_return;
     }
+    if (!storeKey) {
+        pem_ = key->privateKeyPem();
+        co_return;
+    }
     co_await setPrivateKey(key->privateKeyPem());
 }
 
 QCoro::Task<> LocalSettings::loadControllers() {
     QPointer<LocalSettings> self(this);
     const auto stored = co_await readSecret(keyCtrl);
-    if (!self || !stored) {
+    if (!self) {
         co_return;
     }
-    auto decoded = JsonText::parse(*stored);
+    if (stored.state == ProtectedStore::Entry::State::Failed) {
+        controllersRead_ = false;
+        ConsoleLog::line(QStringLiteral("ERR: the stored CTRL could not be read; no controller is "
+                                        "known and none is stored until the next start"));
+        co_return;
+    }
+    if (!stored.found()) {
+        co_return;
+    }
+    auto decoded = JsonText::parse(stored.value);
     if (decoded && decoded->is_object()) {
         controllers_ = std::move(*decoded);
         co_return;
     }
-    co_await keepUnreadable(keyCtrl, *stored,
+    co_await keepUnreadable(keyCtrl, stored.value,
                             QStringLiteral("is not a JSON object; no controller is known"));
 }
 
@@ -163,36 +194,31 @@ QCoro::Task<bool> LocalSettings::setCurrentController(QString mac) {
     co_return changed;
 }
 
-QCoro::Task<> LocalSettings::updateControllerInfo(Json record) {
-    const auto mac = JsonValue::text(record, "macaddr");
-    if (!mac) {
-        co_return;
-    }
-    const std::string key = JsonValue::toStd(*mac);
-    auto stored = controllers_.find(key);
+bool LocalSettings::mergeControllerInfo(const std::string& mac, Json record) {
+    auto stored = controllers_.find(mac);
     if (stored == controllers_.end() || !stored->is_object()) {
-        controllers_[key] = std::move(record);
-    } else {
-        bool changed = false;
-        for (const char* field : {"name", "ipaddr", "model", "version"}) {
-            const auto value = JsonValue::text(record, field);
-            if (value && !value->isEmpty()) {
-                (*stored)[field] = record[field];
-                changed = true;
-            }
-        }
-        if (JsonValue::boolean(record, "cloud")) {
-            (*stored)["cloud"] = record["cloud"];
+        controllers_[mac] = std::move(record);
+        return true;
+    }
+    bool changed = false;
+    for (const char* field : {"name", "ipaddr", "model", "version", "url"}) {
+        const auto value = JsonValue::text(record, field);
+        if (value && !value->isEmpty()) {
+            (*stored)[field] = record[field];
             changed = true;
         }
-        const auto url = JsonValue::text(record, "url");
-        const bool urlCopied = url && !url->isEmpty();
-        if (urlCopied) {
-            (*stored)["url"] = record["url"];
-        }
-        if (!changed && !urlCopied) {
-            co_return;
-        }
+    }
+    if (JsonValue::boolean(record, "cloud")) {
+        (*stored)["cloud"] = record["cloud"];
+        changed = true;
+    }
+    return changed;
+}
+
+QCoro::Task<> LocalSettings::updateControllerInfo(Json record) {
+    const auto mac = JsonValue::text(record, "macaddr");
+    if (!mac || !mergeControllerInfo(JsonValue::toStd(*mac), std::move(record))) {
+        co_return;
     }
     QPointer<LocalSettings> self(this);
     co_await writeControllers();
@@ -200,6 +226,26 @@ QCoro::Task<> LocalSettings::updateControllerInfo(Json record) {
         co_return;
     }
     co_await setCurrentController(*mac);
+}
+
+QCoro::Task<bool> LocalSettings::storeController(Json record, QString user, QString passwd) {
+    const auto mac = JsonValue::text(record, "macaddr");
+    if (!mac || mac->isEmpty()) {
+        co_return false;
+    }
+    const std::string key = JsonValue::toStd(*mac);
+    mergeControllerInfo(key, std::move(record));
+    controllers_[key]["user"] = JsonValue::toStd(user);
+    controllers_[key]["passwd"] = JsonValue::toStd(passwd);
+    QPointer<LocalSettings> self(this);
+    const bool written = co_await writeControllers();
+    if (!self) {
+        co_return false;
+    }
+    selected_ = *mac;
+    const bool selected = preferences_->setText(keySelected, *mac);
+    const bool stored = written && selected;
+    co_return stored;
 }
 
 QCoro::Task<> LocalSettings::updateLoginInfo(QString user, QString passwd) {
@@ -215,16 +261,19 @@ QCoro::Task<> LocalSettings::updateLoginInfo(QString user, QString passwd) {
     co_await writeControllers();
 }
 
-QCoro::Task<> LocalSettings::writeControllers() {
-    co_await secrets_->write(keyCtrl, JsonText::dumpText(controllers_));
+QCoro::Task<bool> LocalSettings::writeControllers() {
+    if (!controllersRead_) {
+        co_return false;
+    }
+    co_return co_await secrets_->write(keyCtrl, JsonText::dumpText(controllers_));
 }
 
 QCoro::Task<std::optional<QString>> LocalSettings::unlockPassword() {
     const auto stored = co_await readSecret(keyUnlock);
-    if (!stored) {
+    if (!stored.found()) {
         co_return std::nullopt;
     }
-    const auto decoded = JsonText::parse(*stored);
+    const auto decoded = JsonText::parse(stored.value);
     if (!decoded || !decoded->is_string()) {
         co_return std::nullopt;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "state/json.h"
 #include "settings/preferences_store.h"
 #include "settings/protected_store.h"
+#include "state/json.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -12,8 +12,8 @@
 #include <optional>
 
 // The settings kept on this PC. Secrets ("PEM", "CTRL", "unlock_passwd") go
-// to the protected store; a secret that is not there yet is still read from
-// the preferences, where older installations kept it.
+// to the protected store; one that older installations left in the
+// preferences moves into the protected store when first read.
 class LocalSettings : public QObject {
     Q_OBJECT
 public:
@@ -42,16 +42,21 @@ public:
     QCoro::Task<bool> setCurrentController(QString mac);
     QCoro::Task<> updateControllerInfo(Json record);
     QCoro::Task<> updateLoginInfo(QString user, QString passwd);
+    // Merges the record into the known one, selects it and sets its login;
+    // whether all of it reached the stores.
+    QCoro::Task<bool> storeController(Json record, QString user, QString passwd);
 
     // The settings-unlock password, kept JSON-encoded; nothing when absent.
     QCoro::Task<std::optional<QString>> unlockPassword();
     QCoro::Task<bool> setUnlockPassword(QString password);
 
 private:
-    QCoro::Task<std::optional<QString>> readSecret(QString key);
+    QCoro::Task<ProtectedStore::Entry> readSecret(QString key);
     QCoro::Task<> loadPrivateKey();
     QCoro::Task<> loadControllers();
-    QCoro::Task<> writeControllers();
+    // Whether the record of that MAC address changed.
+    bool mergeControllerInfo(const std::string& mac, Json record);
+    QCoro::Task<bool> writeControllers();
     QCoro::Task<> keepUnreadable(QString key, QString value, QString what);
 
     std::unique_ptr<PreferencesStore> preferences_;
@@ -60,6 +65,8 @@ private:
     std::optional<QString> lang_;
     QString pem_;
     Json controllers_ = Json::object();
+    // False while the stored controllers could not be read: writing would replace them.
+    bool controllersRead_ = true;
     std::optional<QString> selected_;
     std::optional<QString> uuid_;
     std::optional<QString> tempUnit_;

@@ -31,6 +31,11 @@ bool PreferencesStore::setInteger(const QString& key, int value) {
     return commit();
 }
 
+bool PreferencesStore::remove(const QString& key) {
+    settings_.remove(key);
+    return commit();
+}
+
 bool PreferencesStore::commit() {
     settings_.sync();
     return settings_.status() == QSettings::NoError;

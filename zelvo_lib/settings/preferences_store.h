@@ -15,9 +15,10 @@ public:
     std::optional<QString> text(const QString& key) const;
     std::optional<int> integer(const QString& key) const;
 
-    // Both answer whether the value reached the file.
+    // Each answers whether the change reached the file.
     bool setText(const QString& key, const QString& value);
     bool setInteger(const QString& key, int value);
+    bool remove(const QString& key);
 
 private:
     bool commit();

@@ -93,6 +93,7 @@ ConnectionSettings GlobalAccess::connectionSettings() {
     settings.appVersion = version_;
     settings.privateKeyPem = localSettings_->privateKeyPem();
     settings.allowInsecureRelay = config_.installation.allowInsecureRelay;
+    settings.discoveryAddress = config_.installation.discoveryAddress;
     return settings;
 }
 

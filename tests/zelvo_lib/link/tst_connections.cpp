@@ -108,6 +108,20 @@ private Q_SLOTS:
         QCOMPARE(local.ipaddr(), "127.0.0.1");
     }
 
+    void addressesBecomeUrls_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("IPv4") << "192.168.10.7"
+                              << "ws://192.168.10.7:%1";
+        QTest::newRow("IPv6") << "fe80::1"
+                              << "ws://[fe80::1]:%1";
+    }
+    void addressesBecomeUrls() {
+        QFETCH(QString, address);
+        QFETCH(QString, url);
+        QCOMPARE(WsLocal::urlFor(address), url.arg(ControllerPorts::current().localWebSocket));
+    }
+
     void quickCloseReportsTwice() {
         SessionFixture fixture;
         QVERIFY(fixture.startSim());

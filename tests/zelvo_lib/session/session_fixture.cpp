@@ -1,11 +1,11 @@
 #include "session_fixture.h"
 
-#include "session/command_handler.h"
 #include "link/controller_ports.h"
-#include "state/global_access.h"
+#include "session/command_handler.h"
 #include "session/session_timings.h"
 #include "sim_app.h"
 #include "sim_options.h"
+#include "state/global_access.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -31,6 +31,7 @@ void SessionFixture::setUpProcess() {
     config.dataDir = dataDir.path();
     config.secretsBackend = ProtectedStore::Backend::File;
     config.installation.allowInsecureRelay = true; // the simulator's relay is plain ws://
+    config.installation.discoveryAddress = QHostAddress(QHostAddress::LocalHost);
     GlobalAccess::configure(config);
     QCoro::waitFor(GlobalAccess::rsys().load());
     SessionTimings::setScale(timingScale);
@@ -38,7 +39,6 @@ void SessionFixture::setUpProcess() {
     ControllerPorts& ports = ControllerPorts::current();
     ports.discoveryRequest = freeUdpPort();
     ports.discoveryAnswer = freeUdpPort();
-    ports.discoveryTarget = QHostAddress::LocalHost;
 }
 
 SessionFixture::SessionFixture() = default;

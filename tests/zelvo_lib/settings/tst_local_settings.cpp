@@ -1,7 +1,8 @@
+#include "crypto/rsa_key.h"
+#include "fake_keychain_fixture.h"
 #include "settings/local_settings.h"
 #include "settings/preferences_store.h"
 #include "settings/protected_store.h"
-#include "crypto/rsa_key.h"
 #include "settings/secrets_file.h"
 
 #include <QDir>
@@ -13,21 +14,27 @@
 namespace {
 
 // One PC's stores in a temporary data directory, the way the program lays
-// them out, with the file-backed protected store.
+// them out, with the file-backed protected store or a fake keychain.
 struct Stores {
     QTemporaryDir dir;
 
     QString preferencesPath() const { return dir.filePath("preferences.ini"); }
     QString secretsDir() const { return dir.filePath("protected"); }
-
-    std::unique_ptr<LocalSettings> open() const {
-        return std::make_unique<LocalSettings>(
-            std::make_unique<PreferencesStore>(preferencesPath()),
-            std::make_unique<ProtectedStore>(QStringLiteral("test"), secretsDir(),
-                                             ProtectedStore::Backend::File));
+    bool secretsFileExists() const {
+        return QFileInfo::exists(SecretsFile(secretsDir()).filePath());
     }
-    std::unique_ptr<LocalSettings> loaded() const {
-        auto settings = open();
+
+    std::unique_ptr<LocalSettings> open(std::shared_ptr<FakeKeychainState> keychain = {}) const {
+        auto secrets =
+            keychain ? std::make_unique<ProtectedStore>(FakeKeychain::over(keychain), secretsDir(),
+                                                        ProtectedStore::Backend::Automatic)
+                     : std::make_unique<ProtectedStore>(QStringLiteral("test"), secretsDir(),
+                                                        ProtectedStore::Backend::File);
+        return std::make_unique<LocalSettings>(
+            std::make_unique<PreferencesStore>(preferencesPath()), std::move(secrets));
+    }
+    std::unique_ptr<LocalSettings> loaded(std::shared_ptr<FakeKeychainState> keychain = {}) const {
+        auto settings = open(std::move(keychain));
         QCoro::waitFor(settings->init());
         return settings;
     }
@@ -105,18 +112,135 @@ private Q_SLOTS:
         QCOMPARE(settings->lang(), "JP");
     }
 
-    void secretsFallBackToPreferences() {
+    // Secrets an older program left in the preferences move into the
+    // protected store when first read and leave the preferences file.
+    void legacySecretsMoveIntoProtectedStore() {
         Stores stores;
+        const QString ctrl = R"({"00:11:22:33:44:55": {"macaddr": "00:11:22:33:44:55"}})";
         stores.putPreference("PEM", testPem());
-        stores.putPreference("CTRL", R"({"00:11:22:33:44:55": {"macaddr": "00:11:22:33:44:55"}})");
+        stores.putPreference("CTRL", ctrl);
         stores.putPreference("unlock_passwd", "\"lotus\"");
+        stores.putPreference("LANG", "JP");
         auto settings = stores.loaded();
         QCOMPARE(settings->privateKeyPem(), testPem());
         QVERIFY(settings->controllers().contains("00:11:22:33:44:55"));
         QCOMPARE(QCoro::waitFor(settings->unlockPassword()), "lotus");
-        // The protected store wins once it has a value.
+        QCOMPARE(stores.secret("PEM"), testPem());
+        QCOMPARE(stores.secret("CTRL"), ctrl);
+        QCOMPARE(stores.secret("unlock_passwd"), "\"lotus\"");
+        QFile ini(stores.preferencesPath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray left = ini.readAll();
+        QVERIFY2(!left.contains("PEM") && !left.contains("CTRL") && !left.contains("unlock") &&
+                     !left.contains("lotus"),
+                 left.constData());
+        QCOMPARE(stores.preference("LANG").toString(), "JP");
+        QCOMPARE(stores.loaded()->privateKeyPem(), testPem());
+    }
+
+    // The protected copy is the one this program wrote; the older one goes.
+    void protectedCopyWinsOverLegacyOne() {
+        Stores stores;
+        stores.putSecret("PEM", testPem());
         stores.putSecret("unlock_passwd", "\"orchid\"");
+        stores.putPreference("unlock_passwd", "\"lotus\"");
+        auto settings = stores.loaded();
         QCOMPARE(QCoro::waitFor(settings->unlockPassword()), "orchid");
+        QVERIFY(!stores.preference("unlock_passwd").isValid());
+        QCOMPARE(stores.secret("unlock_passwd"), "\"orchid\"");
+    }
+
+    // A legacy secret the protected store cannot take stays where it is.
+    void legacySecretsStayWhenProtectedStoreFails() {
+        Stores stores;
+        QFile blocker(stores.secretsDir());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        stores.putPreference("PEM", testPem());
+        stores.putPreference("unlock_passwd", "\"lotus\"");
+        auto settings = stores.loaded();
+        QCOMPARE(settings->privateKeyPem(), testPem());
+        QCOMPARE(QCoro::waitFor(settings->unlockPassword()), "lotus");
+        QCOMPARE(stores.preference("PEM").toString(), testPem());
+        QCOMPARE(stores.preference("unlock_passwd").toString(), "\"lotus\"");
+    }
+
+    // A keychain that is slow while the PC boots still holds the key and the
+    // controllers: the display starts with both, and nothing goes to the file.
+    void slowKeychainAtBootKeepsKeyAndController() {
+        Stores stores;
+        auto keychain = std::make_shared<FakeKeychainState>();
+        keychain->entries.insert("PEM", testPem());
+        keychain->entries.insert("CTRL", R"({"AA": {"macaddr": "AA", "name": "Hall"}})");
+        keychain->answerTime = std::chrono::seconds(6);
+        stores.putPreference("SELECTED", "AA");
+        auto settings = stores.loaded(keychain);
+        QCOMPARE(settings->privateKeyPem(), testPem());
+        const auto info = settings->selectedControllerInfo();
+        QVERIFY(info);
+        QCOMPARE(JsonValue::text(*info, "name").value_or(""), "Hall");
+        QCOMPARE(keychain->entries.value("PEM"), testPem());
+        QVERIFY(!stores.secretsFileExists());
+    }
+
+    // A read that fails is not an absent entry: the stored key and
+    // controllers are not written over.
+    void failedReadsKeepStoredSecrets() {
+        Stores stores;
+        auto keychain = std::make_shared<FakeKeychainState>();
+        const QString ctrl = R"({"AA": {"macaddr": "AA"}})";
+        keychain->entries.insert("PEM", testPem());
+        keychain->entries.insert("CTRL", ctrl);
+        keychain->readFailure = ProtectedStore::Keychain::Status::Failed;
+        auto settings = stores.loaded(keychain);
+        QVERIFY(RsaKey::fromPrivatePem(settings->privateKeyPem().toUtf8()));
+        QVERIFY(settings->controllers().empty());
+        QCoro::waitFor(settings->updateControllerInfo(record({{"macaddr", "BB"}})));
+        QVERIFY(!QCoro::waitFor(settings->storeController(record({{"macaddr", "BB"}}), "u", "p")));
+        QCOMPARE(keychain->entries.value("PEM"), testPem());
+        QCOMPARE(keychain->entries.value("CTRL"), ctrl);
+        QCOMPARE(keychain->entries.size(), 2);
+        QVERIFY(!stores.secretsFileExists());
+    }
+
+    // What provision relies on: the record, its selection and its login
+    // reach both stores, or the call says they did not.
+    void storeControllerReportsWhatReachedTheStores_data() {
+        QTest::addColumn<QString>("blocked");
+        QTest::newRow("nothing blocked") << QString();
+        QTest::newRow("protected store blocked") << "protected";
+        QTest::newRow("preferences blocked") << "preferences.ini";
+    }
+    void storeControllerReportsWhatReachedTheStores() {
+        QFETCH(QString, blocked);
+        Stores stores;
+        stores.putSecret("PEM", testPem());
+        stores.putSecret("CTRL", R"({"AA": {"macaddr": "AA", "name": "Hall", "passwd": "old"}})");
+        auto settings = stores.loaded();
+        if (!blocked.isEmpty()) {
+            // A directory where a file should be and a file where a directory
+            // should be fail the write even for root.
+            const QString path = stores.dir.filePath(blocked);
+            QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
+            if (blocked == "protected") {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            } else {
+                QVERIFY(QDir().mkpath(path));
+            }
+        }
+        const bool stored = QCoro::waitFor(settings->storeController(
+            record({{"macaddr", "AA"}, {"ipaddr", "10.0.0.9"}}), "admin", "s3cret"));
+        QCOMPARE(stored, blocked.isEmpty());
+        if (stored) {
+            const auto info = stores.loaded()->selectedControllerInfo();
+            QVERIFY(info);
+            QCOMPARE(JsonValue::text(*info, "name").value_or(""), "Hall");
+            QCOMPARE(JsonValue::text(*info, "ipaddr").value_or(""), "10.0.0.9");
+            QCOMPARE(JsonValue::text(*info, "user").value_or(""), "admin");
+            QCOMPARE(JsonValue::text(*info, "passwd").value_or(""), "s3cret");
+        }
+        QVERIFY(!QCoro::waitFor(settings->storeController(record({{"name", "no mac"}}), "a", "b")));
     }
 
     void unreadableValuesAreKeptAndReplaced() {

@@ -1,0 +1,59 @@
+#include "settings/installation_settings.h"
+#include "state/console_log.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestInstallationSettings : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void missingFileGivesDefaults() {
+        const InstallationSettings settings = InstallationSettings::load("/nonexistent/i.ini");
+        QCOMPARE(settings.webHost, "www.zelvo.example");
+        QCOMPARE(settings.initialUnlockPassword, "tulip");
+        QVERIFY(!settings.allowInsecureRelay);
+        QCOMPARE(settings.discoveryAddress, QHostAddress(QHostAddress::Broadcast));
+    }
+
+    void discoveryAddress_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("complains");
+        QTest::newRow("absent") << QByteArray("web_host=h\n") << "255.255.255.255" << false;
+        QTest::newRow("empty") << QByteArray("discovery_address=\n") << "255.255.255.255" << false;
+        QTest::newRow("loopback") << QByteArray("discovery_address=127.0.0.1\n") << "127.0.0.1"
+                                  << false;
+        QTest::newRow("subnet broadcast")
+            << QByteArray("discovery_address = 192.168.10.255 \n") << "192.168.10.255" << false;
+        QTest::newRow("host name")
+            << QByteArray("discovery_address=controller.local\n") << "255.255.255.255" << true;
+        QTest::newRow("short form")
+            << QByteArray("discovery_address=10.255\n") << "255.255.255.255" << true;
+        QTest::newRow("with port")
+            << QByteArray("discovery_address=\"10.0.0.255:52000\"\n") << "255.255.255.255" << true;
+        QTest::newRow("ipv6") << QByteArray("discovery_address=\"ff02::1\"\n") << "255.255.255.255"
+                              << true;
+    }
+    void discoveryAddress() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, address);
+        QFETCH(bool, complains);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("installation.ini");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(line);
+        file.close();
+        const QString log = dir.filePath("console.log");
+        ConsoleLog::setLogFile(log);
+        const InstallationSettings settings = InstallationSettings::load(path);
+        ConsoleLog::setLogFile(QString());
+        QCOMPARE(settings.discoveryAddress, QHostAddress(address));
+        QCOMPARE(QFile::exists(log), complains);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstallationSettings)
+#include "tst_installation_settings.moc"
