@@ -28,7 +28,8 @@ std::optional<QString> refused(QString* error, const QString& why) {
 QString FaultSwitches::usage() {
     return QStringLiteral("refuse on|off; drop; drop-after N|off; time-events stop|resume; "
                           "ng WORD; ng-off WORD; ng-clear; ignore WORD; ignore-off WORD; delay MS; "
-                          "malformed not-json|bad-hex|zip-bomb|wrong-types; "
+                          "malformed not-json|bad-hex|zip-bomb|wrong-types|many-keys|"
+                          "element-bomb|deep-array|point-list; "
                           "login-result WORD|off; relay-connect refuse|accept; "
                           "relay-login silent|answer");
 }
@@ -133,15 +134,18 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
         return QStringLiteral("replies delayed by %1 ms").arg(ms);
     }
     if (command == QLatin1String("malformed")) {
-        for (const MalformedKind kind : {MalformedKind::NotJson, MalformedKind::BadHex,
-                                         MalformedKind::ZipBomb, MalformedKind::WrongTypes}) {
+        for (const MalformedKind kind :
+             {MalformedKind::NotJson, MalformedKind::BadHex, MalformedKind::ZipBomb,
+              MalformedKind::WrongTypes, MalformedKind::ManyKeys, MalformedKind::ElementBomb,
+              MalformedKind::DeepArray, MalformedKind::PointList}) {
             if (value == malformedName(kind)) {
                 m_malformed = kind;
                 return QStringLiteral("next reply malformed: ") + value;
             }
         }
-        return refused(error, QStringLiteral("malformed takes not-json, bad-hex, zip-bomb "
-                                             "or wrong-types"));
+        return refused(error, QStringLiteral("malformed takes not-json, bad-hex, zip-bomb, "
+                                             "wrong-types, many-keys, element-bomb, "
+                                             "deep-array or point-list"));
     }
     if (command == QLatin1String("login-result")) {
         if (value == QLatin1String("OK")) {
@@ -183,6 +187,14 @@ QString FaultSwitches::malformedName(MalformedKind kind) {
         return QStringLiteral("zip-bomb");
     case MalformedKind::WrongTypes:
         return QStringLiteral("wrong-types");
+    case MalformedKind::ManyKeys:
+        return QStringLiteral("many-keys");
+    case MalformedKind::ElementBomb:
+        return QStringLiteral("element-bomb");
+    case MalformedKind::DeepArray:
+        return QStringLiteral("deep-array");
+    case MalformedKind::PointList:
+        return QStringLiteral("point-list");
     case MalformedKind::None:
         break;
     }

@@ -6,7 +6,19 @@
 
 #include <optional>
 
-enum class MalformedKind { None, NotJson, BadHex, ZipBomb, WrongTypes };
+// The broken or hostile forms a reply can be sent in. The last four are
+// legal JSON of a size or shape meant to strain the client's parser.
+enum class MalformedKind {
+    None,
+    NotJson,
+    BadHex,
+    ZipBomb,
+    WrongTypes,
+    ManyKeys,
+    ElementBomb,
+    DeepArray,
+    PointList
+};
 
 // The faults a test or an installer can switch on, from the command line
 // ("--fault") and at run time from standard input, one command per line:
@@ -20,7 +32,8 @@ enum class MalformedKind { None, NotJson, BadHex, ZipBomb, WrongTypes };
 //                              never answer a request word (sys_info: the handshake)
 //                              answer "NG" for a command or data request word
 //   delay MS                   hold every reply MS milliseconds (0: off)
-//   malformed not-json|bad-hex|zip-bomb|wrong-types
+//   malformed not-json|bad-hex|zip-bomb|wrong-types|many-keys|element-bomb|
+//             deep-array|point-list
 //                              send the next reply malformed, once
 //   login-result WORD|off      answer every login with WORD (e.g. access_limit)
 //   relay-connect refuse|accept
@@ -35,7 +48,8 @@ public:
     // that is not understood (error then says why).
     std::optional<QString> apply(const QString& line, QString* error = nullptr);
     static QString usage();
-    // "not-json", "bad-hex", "zip-bomb", "wrong-types"; empty for none.
+    // "not-json", "bad-hex", "zip-bomb", "wrong-types", "many-keys",
+    // "element-bomb", "deep-array", "point-list"; empty for none.
     static QString malformedName(MalformedKind kind);
 
     bool refusing() const { return m_refusing; }

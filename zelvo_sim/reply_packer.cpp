@@ -44,6 +44,59 @@ Json spoiledMembers(const Json& value) {
     return result;
 }
 
+// The data element of a hostile reply as text: the element bomb would take
+// the simulator hundreds of megabytes as a value, and printing the deep array
+// would recurse once per level.
+QByteArray hostileData(MalformedKind kind) {
+    switch (kind) {
+    case MalformedKind::ManyKeys: {
+        Json keys = Json::object();
+        for (int i = 0; i < manyKeysCount; ++i) {
+            keys["k" + std::to_string(i)] = i;
+        }
+        return QByteArray::fromStdString(JsonText::dump(keys));
+    }
+    case MalformedKind::ElementBomb: {
+        // "[" + (n - 1) times "[]," + "[]]" is 3n + 1 bytes.
+        const auto items = qsizetype((elementBombSize - 1) / 3);
+        return '[' + QByteArray("[],").repeated(items - 1) + "[]]";
+    }
+    case MalformedKind::DeepArray:
+        return QByteArray(deepArrayDepth, '[') + QByteArray(deepArrayDepth, ']');
+    case MalformedKind::PointList: {
+        Json points = Json::object();
+        for (int i = 0; i < pointListSize; ++i) {
+            const std::string id = "meter-" + std::to_string(i);
+            points[id] = Json{{"type", "Value"},     {"name", "Meter " + std::to_string(i)},
+                              {"icon", "Meter.png"}, {"usage", "emeter"},
+                              {"unit", "kWh"},       {"comm_stat", true}};
+        }
+        return QByteArray::fromStdString(JsonText::dump(points));
+    }
+    case MalformedKind::None:
+    case MalformedKind::NotJson:
+    case MalformedKind::BadHex:
+    case MalformedKind::ZipBomb:
+    case MalformedKind::WrongTypes:
+        break;
+    }
+    return {};
+}
+
+// A hostile reply [word, data] with its data as text, compressed when the
+// reply form is "zip". The element bomb always goes compressed: as plain text
+// it would pass the client's message bound and never reach its parser.
+QString hostile(const Json& word, MalformedKind kind, ReplyForm form, const Json& route) {
+    const QByteArray data = hostileData(kind);
+    if (form == ReplyForm::Zip || kind == MalformedKind::ElementBomb) {
+        return wire("zip", route, Json::array({word, byteList(ZipDeflate::deflate(data))}));
+    }
+    QByteArray packet = QByteArray::fromStdString(
+        JsonText::dump(Json::array({nullptr, route, Json::array({word})})));
+    packet.chop(2); // "]]"
+    return QString::fromUtf8(packet + ',' + data + "]]");
+}
+
 } // namespace
 
 std::optional<ReplyForm> parseForm(const QString& text) {
@@ -116,6 +169,11 @@ QString malformed(const Json& message, MalformedKind kind, ReplyForm form,
         return wire("zip", route, Json::array({word, byteList(ZipDeflate::bomb(bombSize))}));
     case MalformedKind::WrongTypes:
         return pack(withWrongTypes(message), form, cipher, route);
+    case MalformedKind::ManyKeys:
+    case MalformedKind::ElementBomb:
+    case MalformedKind::DeepArray:
+    case MalformedKind::PointList:
+        return hostile(word, kind, form, route);
     case MalformedKind::None:
         break;
     }

@@ -19,6 +19,13 @@ namespace ReplyPacker {
 // client keeps.
 inline constexpr qint64 bombSize = 64 * 1024 * 1024;
 
+// The hostile but legal replies. The element bomb ("[[],[],...]") inflates
+// to exactly the bound a careful client keeps, with millions of values in it.
+inline constexpr int manyKeysCount = 200'000;
+inline constexpr qint64 elementBombSize = 16 * 1024 * 1024;
+inline constexpr int deepArrayDepth = 100'000;
+inline constexpr int pointListSize = 10'000;
+
 std::optional<ReplyForm> parseForm(const QString& text);
 QString formName(ReplyForm form);
 

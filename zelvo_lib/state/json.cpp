@@ -1,22 +1,17 @@
 #include "state/json.h"
 
+#include "state/bounded_json_builder.h"
+
 namespace JsonText {
 
 std::optional<Json> parse(const QByteArray& text) {
-    bool tooDeep = false;
-    const Json::parser_callback_t guard = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
-        if (depth > maxDepth && (event == Json::parse_event_t::object_start ||
-                                 event == Json::parse_event_t::array_start)) {
-            tooDeep = true;
-            return false;
-        }
-        return !tooDeep;
-    };
-    Json value = Json::parse(text.cbegin(), text.cend(), guard, false);
-    if (tooDeep || value.is_discarded()) {
+    // Events rather than nlohmann's parser callback: the callback pass scans
+    // every parent array or object again at each nested object's end.
+    BoundedJsonBuilder builder(maxDepth, maxValues);
+    if (!Json::sax_parse(text.cbegin(), text.cend(), &builder)) {
         return std::nullopt;
     }
-    return value;
+    return builder.take();
 }
 
 std::optional<Json> parse(const QString& text) {

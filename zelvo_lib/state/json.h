@@ -1,16 +1,20 @@
 #pragma once
 
+#include "state/indexed_ordered_map.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string_view>
 
-// Member order is data (rooms, levels, series keys), so every document keeps it.
-using Json = nlohmann::ordered_json;
+// Member order is data (rooms, levels, series keys), so every document keeps
+// it; members are found through a hash index, so large objects stay linear.
+using Json = nlohmann::basic_json<IndexedOrderedMap>;
 
 // Documents and maps shared through cells are immutable snapshots: a new
 // object means a new value.
@@ -20,8 +24,12 @@ namespace JsonText {
 
 // Deeper documents are refused: printing and freeing them recurses.
 inline constexpr int maxDepth = 128;
+// Texts with more values (scalars, arrays and objects) are refused: a few
+// bytes of text can stand for a value of fifty bytes in memory.
+inline constexpr std::size_t maxValues = 2'000'000;
 
-// Parses UTF-8 JSON text; nothing on malformed, over-deep or non-UTF-8 text.
+// Parses UTF-8 JSON text; nothing on malformed, over-deep, too large or
+// non-UTF-8 text. Parsing stops at the first value past the limits.
 std::optional<Json> parse(const QByteArray& text);
 std::optional<Json> parse(const QString& text);
 
