@@ -2,8 +2,8 @@
 // With ZELVO_CHART_PNG=file the gallery's chart samples are also written
 // there, to look at.
 
-#include "chart_samples.h"
 #include "bench_fixture.h"
+#include "chart_samples.h"
 #include "charts/zelvo_chart.h"
 #include "style/zelvo_colors.h"
 
@@ -40,18 +40,27 @@ std::unique_ptr<ZelvoChart> carbonDonut() {
                                                        {"id4", ZelvoColors::piColor4},
                                                        {"id5", ZelvoColors::piColor5},
                                                        {"id6", ZelvoColors::piColor6}});
+    ZelvoChart::DonutOptions options;
+    options.captionColor = ZelvoColors::ratingModerate;
+    options.ringWidth = 1920 / 100.0 * 3.5;
     return std::unique_ptr<ZelvoChart>(ZelvoChart::donut(
-        colours, QString(), false, ZelvoColors::ratingModerate, false, 14, 1920 / 100.0 * 3.5,
+        colours,
         PieData{{"id1", 412}, {"id2", 236}, {"id3", 98}, {"id4", 54}, {"id5", 31}, {"id6", 12}},
-        false, std::nullopt, false));
+        options));
 }
 
 std::unique_ptr<ZelvoChart> waterDonut() {
     auto colours = std::make_shared<ColorMap>(
         ColorMap{{"id1", ZelvoColors::active}, {"total", ZelvoColors::inputArea}});
+    ZelvoChart::DonutOptions options;
+    options.centerCaption = "Good";
+    options.captionPill = true;
+    options.captionColor = ZelvoColors::ratingGood;
+    options.hidePercentages = true;
+    options.ofTotal = true;
+    options.showCenterValue = true;
     return std::unique_ptr<ZelvoChart>(
-        ZelvoChart::donut(colours, "Good", true, ZelvoColors::ratingGood, true, 14, 15,
-                          PieData{{"id1", 37.5}, {"total", 100}}, true, std::nullopt, true));
+        ZelvoChart::donut(colours, PieData{{"id1", 37.5}, {"total", 100}}, options));
 }
 
 void paintInto(QImage& image, const ZelvoChart& chart) {

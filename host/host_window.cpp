@@ -2,6 +2,7 @@
 
 #include "windows_integration.h"
 
+#include <QDir>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -9,6 +10,7 @@
 
 HostWindow::HostWindow(bool windowed) : windowed_(windowed) {
     setWindowTitle(QStringLiteral("DashboardForZelvo"));
+    setWindowIcon(appIcon());
     if (!windowed_) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     }
@@ -16,6 +18,15 @@ HostWindow::HostWindow(bool windowed) : windowed_(windowed) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+}
+
+QIcon HostWindow::appIcon() {
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/packages/host/app_icon"));
+    for (const QFileInfo& file : sizes.entryInfoList({QStringLiteral("*.png")}, QDir::Files)) {
+        icon.addFile(file.filePath());
+    }
+    return icon;
 }
 
 bool HostWindow::create() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,6 +12,9 @@ public:
     static constexpr QRect initialGeometry{10, 10, 1024, 720};
 
     explicit HostWindow(bool windowed);
+
+    // The program's icon in every size the resources hold.
+    static QIcon appIcon();
 
     // Makes the native window; false when the platform cannot.
     bool create();

@@ -1,8 +1,8 @@
 #include "app_entry.h"
-#include "state/global_access.h"
 #include "host_options.h"
 #include "host_window.h"
 #include "installer_commands.h"
+#include "state/global_access.h"
 #include "windows_integration.h"
 
 #include <QApplication>
@@ -18,10 +18,10 @@ int runCommand(int argc, char* argv[], const HostOptions& options) {
     AppEntry::prepare({options.dataDir, options.installationFile, options.appArguments});
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QString password;
+    std::optional<QString> password;
     if (options.command == QLatin1StringView("provision")) {
         // Never from the command line, where other users could read it.
-        password = QTextStream(stdin).readLine();
+        password = InstallerCommands::readPassword(stdin, err);
     }
     InstallerCommands commands(GlobalAccess::rsys(), out, err);
     auto task = options.command == QLatin1StringView("discover") ? commands.discover()
@@ -47,11 +47,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(ZELVO_VERSION));
 
     // Answer --help and --version before any display is needed.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    }
-    const auto parsed = HostOptions::parse(arguments);
+    const auto parsed = HostOptions::parse(WindowsIntegration::arguments(argc, argv));
     if (const auto* exit = std::get_if<HostOptions::Exit>(&parsed)) {
         std::fputs(exit->text.toLocal8Bit().constData(), exit->code == 0 ? stdout : stderr);
         return exit->code;
@@ -62,6 +58,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(HostWindow::appIcon());
     HostWindow window(options.windowed);
     if (!window.create()) {
         std::fputs("Failed to create the window.\n", stderr);

@@ -6,11 +6,33 @@
 #include <QSettings>
 
 #include <cstdio>
-#include <dwmapi.h>
+
+// windows.h first: the other Windows headers need its types.
 #include <windows.h>
+
+#include <dwmapi.h>
+#include <shellapi.h>
 #endif
 
 namespace WindowsIntegration {
+
+QStringList arguments(int argc, char* argv[]) {
+    QStringList arguments;
+#ifdef Q_OS_WIN
+    int count = 0;
+    if (LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i) {
+            arguments.append(QString::fromWCharArray(wide[i]));
+        }
+        ::LocalFree(wide);
+        return arguments;
+    }
+#endif
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
 
 void attachParentConsole() {
 #ifdef Q_OS_WIN

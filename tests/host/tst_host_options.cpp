@@ -1,6 +1,9 @@
 #include "host_options.h"
+#include "windows_integration.h"
 
 #include <QTest>
+
+#include <vector>
 
 class TestHostOptions : public QObject {
     Q_OBJECT
@@ -60,6 +63,32 @@ private Q_SLOTS:
         QVERIFY(!plain.windowed);
         QVERIFY(plain.dataDir.isEmpty());
         QVERIFY(plain.installationFile.isEmpty());
+    }
+
+    void nonAsciiDataDirSurvivesTheCommandLine() {
+        // Latin, Japanese and Greek: no 8-bit code page holds them all.
+        const QString dataDir = QStringLiteral(
+            "/srv/Geb\u00e4ude/\u30c7\u30fc\u30bf/\u0395\u03bb\u03bb\u03ac\u03b4\u03b1");
+        QByteArrayList bytes{"DashboardForZelvo", "--windowed", "--data-dir", dataDir.toUtf8()};
+        std::vector<char*> argv;
+        for (QByteArray& argument : bytes) {
+            argv.push_back(argument.data());
+        }
+        const QStringList arguments = WindowsIntegration::arguments(int(argv.size()), argv.data());
+#ifdef Q_OS_WIN
+        // argv is only the local code page's rendering: the arguments come
+        // from the wide command line, as QCoreApplication reads it.
+        QCOMPARE(arguments, QCoreApplication::arguments());
+#else
+        QCOMPARE(arguments,
+                 (QStringList{"DashboardForZelvo", "--windowed", "--data-dir", dataDir}));
+        const auto parsed = HostOptions::parse(arguments);
+        const auto* options = std::get_if<HostOptions>(&parsed);
+        QVERIFY(options);
+        QCOMPARE(options->dataDir, dataDir);
+#endif
+        const auto joined = HostOptions::parse({"prog", "--data-dir=" + dataDir});
+        QCOMPARE(std::get<HostOptions>(joined).dataDir, dataDir);
     }
 };
 

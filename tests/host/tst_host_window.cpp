@@ -1,6 +1,6 @@
 #include "app_entry.h"
-#include "state/global_access.h"
 #include "host_window.h"
+#include "state/global_access.h"
 #include "zelvo_app.h"
 
 #include <QFileInfo>
@@ -25,6 +25,20 @@ private Q_SLOTS:
         QTRY_VERIFY(window.isVisible());
         QVERIFY(window.windowState().testFlag(Qt::WindowMaximized));
         QTRY_COMPARE(content->size(), window.size());
+    }
+
+    void windowShowsTheProgramIcon() {
+        HostWindow window(true);
+        const QIcon icon = window.windowIcon();
+        QVERIFY(!icon.isNull());
+        const QList<QSize> sizes = icon.availableSizes();
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(256, 256)));
+        // The rounded tile: clear in the corner, the product's blue inside.
+        const QImage image = icon.pixmap(QSize(64, 64)).toImage();
+        QCOMPARE(image.size(), QSize(64, 64));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(image.pixel(32, 6), qRgb(0x26, 0xC4, 0xFF));
     }
 
     void windowedIsOrdinary() {

@@ -1,8 +1,8 @@
 #include "chart_samples.h"
 
-#include "style/words.h"
 #include "charts/zelvo_chart.h"
 #include "charts/zelvo_chart_legend.h"
+#include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"
 
@@ -104,11 +104,17 @@ ZelvoChart* monthlyEnergy(const QDateTime& now) {
 }
 
 ZelvoChart* waterDonut() {
+    ZelvoChart::DonutOptions options;
+    options.centerCaption = word(QStringLiteral("good"));
+    options.captionPill = true;
+    options.captionColor = ZelvoColors::ratingGood;
+    options.hidePercentages = true;
+    options.ofTotal = true;
+    options.showCenterValue = true;
     return ZelvoChart::donut(colours({{QStringLiteral("id1"), ZelvoColors::active},
                                       {QStringLiteral("total"), ZelvoColors::inputArea}}),
-                             word(QStringLiteral("good")), true, ZelvoColors::ratingGood, true, 14,
-                             15, {{QStringLiteral("id1"), 37.5}, {QStringLiteral("total"), 100}},
-                             true, std::nullopt, true);
+                             {{QStringLiteral("id1"), 37.5}, {QStringLiteral("total"), 100}},
+                             options);
 }
 
 QWidget* carbonDonut() {
@@ -120,13 +126,15 @@ QWidget* carbonDonut() {
                                           {QStringLiteral("id3"), ZelvoColors::piColor3},
                                           {QStringLiteral("id4"), ZelvoColors::piColor4}});
     const auto highlighted = StateCell<std::optional<QString>>::of(QStringLiteral("id2"));
-    auto* chart = ZelvoChart::donut(palette, QString(), false, ZelvoColors::ratingModerate, false,
-                                    14, 1180 / 100.0 * 3.5,
+    ZelvoChart::DonutOptions options;
+    options.captionColor = ZelvoColors::ratingModerate;
+    options.ringWidth = 1180 / 100.0 * 3.5;
+    auto* chart = ZelvoChart::donut(palette,
                                     {{QStringLiteral("id1"), 412},
                                      {QStringLiteral("id2"), 236},
                                      {QStringLiteral("id3"), 98},
                                      {QStringLiteral("id4"), 54}},
-                                    false, std::nullopt, false);
+                                    options);
     chart->followSelectedKey(highlighted);
     auto* legend = new ZelvoChartLegend({{QStringLiteral("id1"), QStringLiteral("Electricity")},
                                          {QStringLiteral("id2"), QStringLiteral("Natural gas")},

@@ -1,3 +1,4 @@
+#include "controls/kinetic_scroll.h"
 #include "gallery_view.h"
 #include "state/global_access.h"
 #include "style/zelvo_style.h"
@@ -66,6 +67,7 @@ int main(int argc, char* argv[]) {
     }
     QScrollArea window;
     window.setWidget(gallery);
+    KineticScroll::enable(&window);
     window.setWindowTitle(QStringLiteral("Widget gallery"));
     window.resize(GalleryView::galleryWidth + 24, 900);
     window.show();

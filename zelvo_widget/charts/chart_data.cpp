@@ -32,24 +32,21 @@ ChartData ChartData::standard(LabelTap onLabelTap, SharedColors seriesColors, Ch
     return data;
 }
 
-ChartData ChartData::donut(SharedColors seriesColors, QString centerCaption, bool captionPill,
-                           QRgb captionColor, bool hidePercentages, qreal fontSize, qreal ringWidth,
-                           PieData pieData, bool ofTotal, std::optional<QString> selectedKey,
-                           bool showCenterValue) {
+ChartData ChartData::donut(SharedColors seriesColors, PieData pieData, DonutOptions options) {
     ChartData data;
     if (seriesColors) {
         data.seriesColors = std::move(seriesColors);
     }
-    data.centerCaption = std::move(centerCaption);
-    data.captionPill = captionPill;
-    data.labelColor = captionColor;
-    data.hidePercentages = hidePercentages;
-    data.fontSize = fontSize;
-    data.ringWidth = ringWidth;
+    data.centerCaption = std::move(options.centerCaption);
+    data.captionPill = options.captionPill;
+    data.labelColor = options.captionColor;
+    data.hidePercentages = options.hidePercentages;
+    data.fontSize = options.fontSize;
+    data.ringWidth = options.ringWidth;
     data.pieData = std::move(pieData);
-    data.ofTotal = ofTotal;
-    data.selectedKey = std::move(selectedKey);
-    data.showCenterValue = showCenterValue;
+    data.ofTotal = options.ofTotal;
+    data.selectedKey = std::move(options.selectedKey);
+    data.showCenterValue = options.showCenterValue;
     data.unit = QStringLiteral("%");
     data.yMax = 1;
     data.yMin = 0;

@@ -37,11 +37,25 @@ struct ChartData {
     // A curved, filled line chart over the labels' columns.
     static ChartData standard(LabelTap onLabelTap, SharedColors seriesColors, ChartSeries series,
                               std::optional<QString> selectedKey, ChartLabels labels);
+
+    // How a donut looks, apart from its colours and shares.
+    struct DonutOptions {
+        QString centerCaption;    // under the value in the hole
+        bool captionPill = false; // the caption on a pill tinted with its colour
+        QRgb captionColor = ZelvoColors::Std::black;
+        bool hidePercentages = false; // no share written on the ring
+        qreal fontSize = 14;          // of the shares on the ring; 0 hides them too
+        qreal ringWidth = 15;
+        // The "total" entry is the whole and the others are parts of it: the
+        // ring shows what they leave of it as "total", and the hole the last
+        // part's share instead of the sum.
+        bool ofTotal = false;
+        std::optional<QString> selectedKey; // the others are drawn faded
+        bool showCenterValue = false;
+    };
+
     // A ring of slices with an optional value in its hole.
-    static ChartData donut(SharedColors seriesColors, QString centerCaption, bool captionPill,
-                           QRgb captionColor, bool hidePercentages, qreal fontSize, qreal ringWidth,
-                           PieData pieData, bool ofTotal, std::optional<QString> selectedKey,
-                           bool showCenterValue);
+    static ChartData donut(SharedColors seriesColors, PieData pieData, DonutOptions options);
 
     // Pads every series with absent values, or cuts it, to the label count;
     // without labels the series keep their length.

@@ -14,16 +14,10 @@ ZelvoChart::ZelvoChart(ChartData::LabelTap onLabelTap, SharedColors seriesColors
                                      std::move(series), std::move(selectedKey), std::move(labels)),
                  parent) {}
 
-ZelvoChart* ZelvoChart::donut(SharedColors seriesColors, QString centerCaption, bool captionPill,
-                              QRgb captionColor, bool hidePercentages, qreal fontSize,
-                              qreal ringWidth, PieData pieData, bool ofTotal,
-                              std::optional<QString> selectedKey, bool showCenterValue,
+ZelvoChart* ZelvoChart::donut(SharedColors seriesColors, PieData pieData, DonutOptions options,
                               QWidget* parent) {
-    return new ZelvoChart(ChartData::donut(std::move(seriesColors), std::move(centerCaption),
-                                           captionPill, captionColor, hidePercentages, fontSize,
-                                           ringWidth, std::move(pieData), ofTotal,
-                                           std::move(selectedKey), showCenterValue),
-                          parent);
+    return new ZelvoChart(
+        ChartData::donut(std::move(seriesColors), std::move(pieData), std::move(options)), parent);
 }
 
 ZelvoChart::ZelvoChart(ChartData data, QWidget* parent)

@@ -19,11 +19,11 @@ public:
     // select a column.
     ZelvoChart(ChartData::LabelTap onLabelTap, SharedColors seriesColors, ChartSeries series,
                std::optional<QString> selectedKey, ChartLabels labels, QWidget* parent = nullptr);
+
+    using DonutOptions = ChartData::DonutOptions;
+
     // A donut of pieData; no taps.
-    static ZelvoChart* donut(SharedColors seriesColors, QString centerCaption, bool captionPill,
-                             QRgb captionColor, bool hidePercentages, qreal fontSize,
-                             qreal ringWidth, PieData pieData, bool ofTotal,
-                             std::optional<QString> selectedKey, bool showCenterValue,
+    static ZelvoChart* donut(SharedColors seriesColors, PieData pieData, DonutOptions options,
                              QWidget* parent = nullptr);
 
     static ChartLabels createMonthLabel(const QDateTime& from, const QDateTime& to) {

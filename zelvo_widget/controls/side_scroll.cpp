@@ -1,5 +1,6 @@
 #include "controls/side_scroll.h"
 
+#include "controls/kinetic_scroll.h"
 #include "style/icon_view.h"
 
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@ SideScroll::SideScroll(QWidget* content, QWidget* parent) : QScrollArea(parent) 
     // Set after setWidget, which turns it on.
     content->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    KineticScroll::enable(this);
 }
 
 QSize SideScroll::sizeHint() const {

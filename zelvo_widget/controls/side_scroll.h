@@ -3,7 +3,7 @@
 #include <QScrollArea>
 
 // A row that scrolls sideways when its content is wider than the room it
-// gets, without scroll bars.
+// gets, by wheel or by drag, without scroll bars.
 class SideScroll : public QScrollArea {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "controls/zelvo_free_form_input.h"
 
 #include "controls/input_counter.h"
+#include "controls/tap_away_focus.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"
@@ -28,6 +29,7 @@ ZelvoFreeFormInput::ZelvoFreeFormInput(QString hintKey, QString initialText,
     edit_->setPlainText(initialText.left(maximum));
     edit_->moveCursor(QTextCursor::End);
     row->addWidget(edit_);
+    new TapAwayFocus(this, edit_);
     connect(edit_, &QPlainTextEdit::textChanged, this, [this] {
         limit();
         cell_->set(edit_->toPlainText());

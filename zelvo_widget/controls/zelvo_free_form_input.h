@@ -9,7 +9,8 @@
 class QPlainTextEdit;
 
 // A text area on the input surface for free text of at most 150 characters,
-// always with its counter. Every change goes to its cell at once.
+// always with its counter. Every change goes to its cell at once; a tap
+// anywhere else takes the focus away.
 class ZelvoFreeFormInput : public QWidget {
     Q_OBJECT
 public:

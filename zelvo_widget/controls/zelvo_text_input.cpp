@@ -2,15 +2,14 @@
 
 #include "controls/input_counter.h"
 #include "controls/std_icon_button.h"
+#include "controls/tap_away_focus.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QRegularExpressionValidator>
@@ -78,8 +77,8 @@ ZelvoTextInput::ZelvoTextInput(std::shared_ptr<StateCell<QString>> cell, Options
     }
     edit_->setText(options_.init.value_or(QString()));
     edit_->setCursorPosition(edit_->text().size());
-    edit_->installEventFilter(this);
     row->addWidget(edit_, 1);
+    new TapAwayFocus(this, edit_);
 
     if (options_.password) {
         auto* style = new BulletStyle;
@@ -107,12 +106,6 @@ ZelvoTextInput::ZelvoTextInput(std::shared_ptr<StateCell<QString>> cell, Options
     }
     setFixedHeight(surfaceHeight + options_.margin.top() + options_.margin.bottom());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-ZelvoTextInput::~ZelvoTextInput() {
-    if (watchingTaps_) {
-        qApp->removeEventFilter(this);
-    }
 }
 
 QString ZelvoTextInput::text() const {
@@ -164,23 +157,4 @@ void ZelvoTextInput::showEvent(QShowEvent* event) {
     if (options_.autoFocus) {
         edit_->setFocus(Qt::OtherFocusReason);
     }
-}
-
-bool ZelvoTextInput::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_ && event->type() == QEvent::FocusIn && !watchingTaps_) {
-        // While the input has the focus, a tap anywhere else takes it away
-        // (which also closes an on-screen keyboard).
-        qApp->installEventFilter(this);
-        watchingTaps_ = true;
-    } else if (watched == edit_ && event->type() == QEvent::FocusOut && watchingTaps_) {
-        qApp->removeEventFilter(this);
-        watchingTaps_ = false;
-    } else if (watchingTaps_ && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        const QPoint here = mapFromGlobal(press->globalPosition().toPoint());
-        if (!rect().contains(here) || !isVisible()) {
-            edit_->clearFocus();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

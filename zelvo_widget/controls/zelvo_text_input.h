@@ -43,7 +43,6 @@ public:
     explicit ZelvoTextInput(std::shared_ptr<StateCell<QString>> cell = nullptr,
                             QWidget* parent = nullptr)
         : ZelvoTextInput(std::move(cell), Options{}, parent) {}
-    ~ZelvoTextInput() override;
 
     QString text() const;
     const std::shared_ptr<StateCell<QString>>& cell() const { return cell_; }
@@ -61,7 +60,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyVisibility();
@@ -71,5 +69,4 @@ private:
     std::shared_ptr<StateCell<bool>> visible_;
     QLineEdit* edit_;
     StdIconButton* eye_ = nullptr;
-    bool watchingTaps_ = false;
 };

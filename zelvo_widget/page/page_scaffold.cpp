@@ -1,5 +1,6 @@
 #include "page/page_scaffold.h"
 
+#include "controls/kinetic_scroll.h"
 #include "controls/progress_spinner.h"
 #include "style/zelvo_colors.h"
 
@@ -81,6 +82,7 @@ QWidget* PageScaffold::body(QWidget* body, const QMargins& padding, bool scroll,
     area->viewport()->setAutoFillBackground(false);
     area->setWidget(holder);
     holder->setAutoFillBackground(false); // setWidget turned it on
+    KineticScroll::enable(area);
     if (position) {
         // The range grows only once the body is laid out; the position is
         // restored then, and recorded from then on.

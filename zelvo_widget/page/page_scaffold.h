@@ -20,8 +20,9 @@ public:
     // An app bar (or none), header, body and footer, top to bottom; the body
     // takes the height the others leave.
     static QWidget* column(QWidget* appBar, QWidget* header, QWidget* body, QWidget* footer);
-    // The body centred and padded, in a vertical scroll view when scroll. The
-    // view starts at *position and writes its position back there.
+    // The body centred and padded, in a vertical scroll view when scroll; the
+    // view follows drags (KineticScroll). It starts at *position and writes
+    // its position back there.
     static QWidget* body(QWidget* body, const QMargins& padding, bool scroll, int* position);
     // The menu column of the given width beside the stacked page (or beside
     // empty room), with a divider between them when asked for.

@@ -3,12 +3,14 @@
 #include "link/controller_ports.h"
 #include "session/command_handler.h"
 #include "session/session_timings.h"
+#include "session/time_watchdog.h"
 #include "sim_app.h"
 #include "sim_options.h"
 #include "state/global_access.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QTest>
 #include <QTcpSocket>
 #include <QUdpSocket>
 
@@ -39,6 +41,16 @@ void SessionFixture::setUpProcess() {
     ControllerPorts& ports = ControllerPorts::current();
     ports.discoveryRequest = freeUdpPort();
     ports.discoveryAnswer = freeUdpPort();
+}
+
+void SessionFixture::endSession() {
+    TimeWatchdog::instance().stop();
+    if (const auto controller = GlobalAccess::rsys().current()) {
+        controller->logout();
+    }
+    GlobalAccess::rsys().setCurrent(nullptr);
+    GlobalAccess::rsys().clearProviders();
+    QTest::qWait(50); // let disposed connections go
 }
 
 SessionFixture::SessionFixture() = default;

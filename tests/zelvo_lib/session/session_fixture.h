@@ -35,6 +35,9 @@ public:
 
     // The process-wide state is set up once, in a folder of its own.
     static void setUpProcess();
+    // Logs out and drops the current controller and every published cell;
+    // call from cleanup so that each test starts without a session.
+    static void endSession();
 
 private:
     QTemporaryDir dir_;

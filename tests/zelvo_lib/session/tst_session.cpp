@@ -47,15 +47,7 @@ class TestSession : public QObject {
 private Q_SLOTS:
     void initTestCase() { SessionFixture::setUpProcess(); }
 
-    void cleanup() {
-        TimeWatchdog::instance().stop();
-        if (const auto controller = GlobalAccess::rsys().current()) {
-            controller->logout();
-        }
-        GlobalAccess::rsys().setCurrent(nullptr);
-        GlobalAccess::rsys().clearProviders();
-        QTest::qWait(50); // let disposed connections go
-    }
+    void cleanup() { SessionFixture::endSession(); }
 
     void loginPreparesSession() {
         SessionFixture fixture;

@@ -28,8 +28,13 @@ ChartData line(ChartSeries series, int labelCount) {
 }
 
 ChartData pie(PieData data, bool ofTotal) {
-    return ChartData::donut(std::make_shared<ColorMap>(), "caption", false, 0xFF00FF00, false, 11,
-                            15, std::move(data), ofTotal, std::nullopt, true);
+    ChartData::DonutOptions options;
+    options.centerCaption = "caption";
+    options.captionColor = 0xFF00FF00;
+    options.fontSize = 11;
+    options.ofTotal = ofTotal;
+    options.showCenterValue = true;
+    return ChartData::donut(std::make_shared<ColorMap>(), std::move(data), options);
 }
 
 constexpr double absent = std::numeric_limits<double>::quiet_NaN();

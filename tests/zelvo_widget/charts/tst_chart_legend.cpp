@@ -1,7 +1,7 @@
 #include "charts/r_legend.h"
-#include "widget_fixture.h"
 #include "charts/zelvo_chart.h"
 #include "charts/zelvo_chart_legend.h"
+#include "widget_fixture.h"
 
 #include <QPainter>
 #include <QTest>
@@ -59,9 +59,12 @@ private Q_SLOTS:
     void totalWithoutColourTurnsRed() {
         // The water-like donut shares its colour map with the legend.
         const SharedColors colours = std::make_shared<ColorMap>(ColorMap{{"id1", blue}});
+        ZelvoChart::DonutOptions options;
+        options.hidePercentages = true;
+        options.ringWidth = 30;
+        options.ofTotal = true;
         std::unique_ptr<ZelvoChart> chart(
-            ZelvoChart::donut(colours, "", false, 0xFF000000, true, 14, 30,
-                              PieData{{"id1", 37.5}, {"total", 100}}, true, std::nullopt, false));
+            ZelvoChart::donut(colours, PieData{{"id1", 37.5}, {"total", 100}}, options));
         const QPoint remainder(15, 100); // on the ring, left
         QCOMPARE(renderChart(*chart, QSize(200, 200)).pixel(remainder), white);
 
@@ -85,9 +88,10 @@ private Q_SLOTS:
             ColorMap{{"id1", ZelvoColors::piColor1}, {"id2", ZelvoColors::piColor2}});
         const auto highlighted = emptyCell();
         ZelvoChartLegend legend(levelNames(2), colours, 10, highlighted, false, 13);
+        ZelvoChart::DonutOptions options;
+        options.ringWidth = 30;
         std::unique_ptr<ZelvoChart> chart(
-            ZelvoChart::donut(colours, "", false, 0xFF000000, false, 14, 30,
-                              PieData{{"id1", 80}, {"id2", 20}}, false, std::nullopt, false));
+            ZelvoChart::donut(colours, PieData{{"id1", 80}, {"id2", 20}}, options));
         chart->followSelectedKey(highlighted);
         legend.show();
         QVERIFY(QTest::qWaitForWindowExposed(&legend));

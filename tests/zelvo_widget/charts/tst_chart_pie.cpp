@@ -1,5 +1,5 @@
-#include "widget_fixture.h"
 #include "charts/zelvo_pie_chart.h"
+#include "widget_fixture.h"
 
 #include <QPainter>
 #include <QTest>
@@ -14,23 +14,20 @@ constexpr QRgb white = 0xFFFFFFFF;
 constexpr QRgb captionColour = 0xFF26C4FF;
 
 struct Donut {
-    Donut(ColorMap colourMap, PieData data, bool remainder = false)
-        : colours(std::move(colourMap)), pieData(std::move(data)), ofTotal(remainder) {}
+    Donut(ColorMap colourMap, PieData data, bool ofTotal = false)
+        : colours(std::move(colourMap)), pieData(std::move(data)) {
+        options.captionColor = captionColour;
+        options.hidePercentages = true;
+        options.ringWidth = 30;
+        options.ofTotal = ofTotal;
+    }
 
     ColorMap colours;
     PieData pieData;
-    bool ofTotal = false;
-    std::optional<QString> selectedKey;
-    bool hidePercentages = true;
-    qreal fontSize = 14;
-    bool showCenterValue = false;
-    bool captionPill = false;
-    QString caption;
+    ChartData::DonutOptions options;
 
     ChartData data() const {
-        return ChartData::donut(std::make_shared<ColorMap>(colours), caption, captionPill,
-                                captionColour, hidePercentages, fontSize, 30, pieData, ofTotal,
-                                selectedKey, showCenterValue);
+        return ChartData::donut(std::make_shared<ColorMap>(colours), pieData, options);
     }
 };
 
@@ -124,12 +121,12 @@ private Q_SLOTS:
         Donut donut{{{"b", blue}}, {{"a", 50}, {"b", 50}}};
         QCOMPARE(render(donut.data()).pixel(onRing(0)), white);
 
-        donut.selectedKey = "b";
+        donut.options.selectedKey = "b";
         QImage image = render(donut.data());
         QCOMPARE(image.pixel(onRing(135)), blue);
         QVERIFY(qAbs(qAlpha(image.pixel(onRing(0))) - 102) <= 1);
 
-        donut.selectedKey = "a";
+        donut.options.selectedKey = "a";
         image = render(donut.data());
         QCOMPARE(image.pixel(onRing(0)), white);
         QVERIFY(qAbs(qAlpha(image.pixel(onRing(135))) - 102) <= 1);
@@ -147,7 +144,7 @@ private Q_SLOTS:
         QFETCH(PieData, pieData);
         QFETCH(bool, ofTotal);
         Donut donut{{{"a", red}, {"b", blue}, {"total", blue}}, pieData, ofTotal};
-        donut.hidePercentages = false;
+        donut.options.hidePercentages = false;
         const QImage image = render(donut.data());
         for (const qreal angle : {-90, 0, 90, 180}) {
             QCOMPARE(qAlpha(image.pixel(onRing(angle))), 0);
@@ -158,9 +155,9 @@ private Q_SLOTS:
     void fontSizeZeroHidesThePercentages() {
         Donut donut{{{"a", red}, {"b", blue}}, {{"a", 30}, {"b", 70}}};
         const QImage hidden = render(donut.data());
-        donut.hidePercentages = false;
+        donut.options.hidePercentages = false;
         QVERIFY(render(donut.data()) != hidden);
-        donut.fontSize = 0;
+        donut.options.fontSize = 0;
         QCOMPARE(render(donut.data()), hidden);
     }
 
@@ -189,7 +186,7 @@ private Q_SLOTS:
     void percentagesReadUprightOnBothHalves() {
         // Two white halves: "50%" on the right (mid 0) and on the left (mid 180).
         Donut donut{{}, {{"a", 50}, {"b", 50}}};
-        donut.hidePercentages = false;
+        donut.options.hidePercentages = false;
         const QImage image = render(donut.data());
         const QList<int> right = columnProfile(image, QRect(101, 80, 99, 40));
         const QList<int> left = columnProfile(image, QRect(0, 80, 99, 40));
@@ -216,7 +213,7 @@ private Q_SLOTS:
 
     void centreShowsTheTotal() {
         Donut donut{{{"a", red}, {"b", blue}}, {{"a", 1000}, {"b", 234.5}}};
-        donut.showCenterValue = true;
+        donut.options.showCenterValue = true;
         const ChartData data = donut.data();
         const ZelvoPieChart pie(data);
         const auto layout = pie.centerLayout(QSizeF(200, 200));
@@ -252,9 +249,9 @@ private Q_SLOTS:
 
     void centreShowsTheNamedShareWithItsCaption() {
         Donut donut{{{"id1", blue}, {"total", red}}, {{"id1", 37.5}, {"total", 100}}, true};
-        donut.showCenterValue = true;
-        donut.captionPill = true;
-        donut.caption = "Good";
+        donut.options.showCenterValue = true;
+        donut.options.captionPill = true;
+        donut.options.centerCaption = "Good";
         const ChartData data = donut.data();
         const auto layout = ZelvoPieChart(data).centerLayout(QSizeF(200, 200));
         QVERIFY(layout && layout->value && layout->pill);
@@ -279,8 +276,8 @@ private Q_SLOTS:
 
     void centreWithoutValueIsPlainWhite() {
         Donut donut{{{"id1", blue}}, {{"id1", 37.5}, {"total", 100}}, true};
-        donut.caption = "Good";
-        donut.captionPill = true;
+        donut.options.centerCaption = "Good";
+        donut.options.captionPill = true;
         const ChartData data = donut.data();
         QVERIFY(!ZelvoPieChart(data).centerLayout(QSizeF(200, 200)));
         const QImage image = render(data);

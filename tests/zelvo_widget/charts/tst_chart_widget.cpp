@@ -1,5 +1,5 @@
-#include "widget_fixture.h"
 #include "charts/zelvo_chart.h"
+#include "widget_fixture.h"
 
 #include <QTest>
 
@@ -99,8 +99,7 @@ private Q_SLOTS:
 
     void donutIgnoresTaps() {
         std::unique_ptr<ZelvoChart> donut(
-            ZelvoChart::donut(std::make_shared<ColorMap>(), "", false, 0xFF000000, true, 14, 15,
-                              PieData{{"a", 1}, {"b", 2}}, false, std::nullopt, false));
+            ZelvoChart::donut(std::make_shared<ColorMap>(), PieData{{"a", 1}, {"b", 2}}, {}));
         donut->resize(200, 200);
         donut->show();
         QVERIFY(QTest::qWaitForWindowExposed(donut.get()));

@@ -1,9 +1,9 @@
 #include "controls/std_icon_button.h"
-#include "widget_fixture.h"
-#include "style/zelvo_colors.h"
 #include "controls/zelvo_free_form_input.h"
-#include "style/zelvo_icons.h"
 #include "controls/zelvo_text_input.h"
+#include "style/zelvo_colors.h"
+#include "style/zelvo_icons.h"
+#include "widget_fixture.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,24 +83,54 @@ private Q_SLOTS:
         QCOMPARE(eye->iconPath(), ZelvoIcons::path(QStringLiteral("eyes_hidden.svg")));
     }
 
+    void aTapElsewhereTakesTheFocusAway_data() {
+        QTest::addColumn<bool>("freeForm");
+        QTest::newRow("one line") << false;
+        QTest::newRow("free form") << true;
+    }
     void aTapElsewhereTakesTheFocusAway() {
+        QFETCH(bool, freeForm);
         TestScreen screen(QSize(400, 200));
         auto* layout = new QVBoxLayout(&screen);
-        ZelvoTextInput::Options options;
-        options.autoFocus = true;
-        auto* input = new ZelvoTextInput(nullptr, options);
+        QWidget* input = nullptr;
+        QWidget* editor = nullptr;
+        if (freeForm) {
+            auto* area = new ZelvoFreeFormInput(QString(), QString(), nullptr);
+            input = area;
+            editor = area->editor();
+        } else {
+            auto* line = new ZelvoTextInput;
+            input = line;
+            editor = line->lineEdit();
+        }
         auto* elsewhere = new QWidget;
         elsewhere->setFixedHeight(80);
         layout->addWidget(input);
         layout->addWidget(elsewhere);
         input->show();
         elsewhere->show();
-        QTRY_VERIFY(input->lineEdit()->hasFocus()); // autoFocus
-        // A tap on the input's own surface keeps it.
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(editor->hasFocus());
+        // A tap on the input's own surface, beside the editor, keeps it.
         QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(2, 2));
-        QVERIFY(input->lineEdit()->hasFocus());
+        QVERIFY(editor->hasFocus());
         QTest::mouseClick(elsewhere, Qt::LeftButton, {}, elsewhere->rect().center());
-        QVERIFY(!input->lineEdit()->hasFocus());
+        QVERIFY(!editor->hasFocus());
+        // Given back, the focus goes again on the next tap elsewhere.
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        QTest::mouseClick(elsewhere, Qt::LeftButton, {}, elsewhere->rect().center());
+        QVERIFY(!editor->hasFocus());
+    }
+
+    void autoFocusTakesTheFocusWhenShown() {
+        TestScreen screen(QSize(400, 200));
+        ZelvoTextInput::Options options;
+        options.autoFocus = true;
+        auto* input = new ZelvoTextInput(nullptr, options, &screen);
+        input->show();
+        QTRY_VERIFY(input->lineEdit()->hasFocus());
     }
 
     void numberFieldsTakeDigitsOnly() {
