@@ -33,7 +33,11 @@ int runCommand(int argc, char* argv[], const HostOptions& options) {
         code = result;
         out.flush();
         err.flush();
-        QCoreApplication::exit(result);
+        // Queued: a command that ends before the event loop runs (a usage
+        // error) would otherwise ask a loop that has not started to stop.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [result] { QCoreApplication::exit(result); },
+            Qt::QueuedConnection);
     });
     QCoreApplication::exec();
     return code;
