@@ -10,6 +10,7 @@
 #include "controls/list_item.h"
 #include "dialogs/modal_overlay.h"
 #include "controls/multi_selection.h"
+#include "controls/scrollable_display.h"
 #include "screen_frame.h"
 #include "controls/selectable_list.h"
 #include "controls/std_icon_button.h"
@@ -117,7 +118,7 @@ private:
 GalleryView::GalleryView(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(ZelvoColors::background));
+    palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setFixedWidth(galleryWidth);
     column_->setContentsMargins(24, 16, 24, 24);
@@ -134,6 +135,7 @@ GalleryView::GalleryView(QWidget* parent) : QWidget(parent), column_(new QVBoxLa
     addDialogs();
     addPages();
     addCharts();
+    addSlideshow();
     column_->addStretch(1);
 }
 
@@ -533,6 +535,27 @@ void GalleryView::addCharts() {
         addSection(QStringLiteral("Charts"),
                    QStringLiteral("24 hours, 30 days with a gap, 12 months, water and carbon donuts")));
     layout->addWidget(ChartSamples::create());
+}
+
+void GalleryView::addSlideshow() {
+    auto* layout = new QVBoxLayout(
+        addSection(QStringLiteral("Slideshow"),
+                   QStringLiteral("ScrollableDisplay: three tips, every 3 s here (10 s on the "
+                                  "dashboard), a 1 s slide; drags do nothing")));
+    QList<QWidget*> tips;
+    for (const QString& tip : {QStringLiteral("Switch off the lights when you leave the room."),
+                               QStringLiteral("Close the windows while the heating runs."),
+                               QStringLiteral("Report dripping taps to the facility team.")}) {
+        QLabel* label = text(tip, ZelvoStyle::title, ZelvoColors::fontBlack);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAutoFillBackground(true);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        label->setPalette(palette);
+        tips.append(label);
+    }
+    layout->addWidget(new ScrollableDisplay(tips, std::chrono::seconds(3),
+                                            ScrollableDisplay::defaultTransition, 120));
 }
 
 void GalleryView::paintEvent(QPaintEvent* event) {

@@ -31,6 +31,7 @@ private:
     void addDialogs();
     void addPages();
     void addCharts();
+    void addSlideshow();
 
     QVBoxLayout* column_;
     QList<std::function<void()>> openers_;
