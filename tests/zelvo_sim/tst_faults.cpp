@@ -155,6 +155,18 @@ void TestFaults::malformedReplies_data() {
                              << "enc" << true << PacketCodec::DecodeFailure::None;
     QTest::newRow("wrong types") << "wrong-types"
                                  << "zip" << true << PacketCodec::DecodeFailure::None;
+    // Legal but large: taken whole.
+    QTest::newRow("many keys") << "many-keys"
+                               << "zip" << true << PacketCodec::DecodeFailure::None;
+    QTest::newRow("point list") << "point-list"
+                                << "plain" << true << PacketCodec::DecodeFailure::None;
+    // Legal, but past what a parse may hold.
+    QTest::newRow("element bomb") << "element-bomb"
+                                  << "plain" << false << PacketCodec::DecodeFailure::BadZip;
+    QTest::newRow("deep array, plain") << "deep-array"
+                                       << "plain" << false << PacketCodec::DecodeFailure::NotPacket;
+    QTest::newRow("deep array, zip") << "deep-array"
+                                     << "zip" << false << PacketCodec::DecodeFailure::BadZip;
 }
 
 void TestFaults::malformedReplies() {

@@ -1,8 +1,14 @@
 #include "crypto/packet_codec.h"
 
+#include "crypto/inflating_stream_buf.h"
+#include "crypto/packet_reader.h"
 #include "crypto/secure_data.h"
 #include "crypto/zip_inflate.h"
+#include "state/bounded_json_builder.h"
 #include "state/console_log.h"
+#include "state/json_whitespace_filter.h"
+
+#include <istream>
 
 namespace PacketCodec {
 namespace {
@@ -10,51 +16,23 @@ namespace {
 const std::string zipFlag = "zip";
 const std::string encFlag = "enc";
 
-std::optional<QByteArray> dataBytes(const Json& data) {
-    if (!data.is_array()) {
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(data.size()));
-    for (const Json& item : data) {
-        if (item.is_number_unsigned()) {
-            const auto value = item.get<std::uint64_t>();
-            if (value > 255) {
-                return std::nullopt;
-            }
-            bytes.append(char(value));
-        } else if (item.is_number_integer()) {
-            const auto value = item.get<std::int64_t>();
-            if (value < 0 || value > 255) {
-                return std::nullopt;
-            }
-            bytes.append(char(value));
-        } else {
-            return std::nullopt;
-        }
-    }
-    return bytes;
-}
-
-// Replaces the compressed data element by the JSON value it inflates to.
-bool inflateData(Json& packet) {
-    Json& message = packet[2];
-    if (message.size() < 2) {
-        return false;
-    }
-    const std::optional<QByteArray> compressed = dataBytes(message[1]);
+// Replaces the compressed data element by the JSON value it inflates to. The
+// text is parsed as it inflates, never held whole; the compressed bytes and
+// the packet stay alive meanwhile, so the value gets what is left of the
+// packet's budget.
+bool inflateData(Json& packet, const PacketReader& reader) {
+    const std::optional<QByteArray>& compressed = reader.zipData();
     if (!compressed) {
         return false;
     }
-    const std::optional<QByteArray> text = ZipInflate::inflate(*compressed);
-    if (!text) {
+    InflatingStreamBuf inflating(*compressed, ZipInflate::maxOutput);
+    JsonWhitespaceFilter filter(inflating);
+    std::istream text(&filter);
+    BoundedJsonBuilder builder(JsonText::maxDepth, reader.remaining());
+    if (!Json::sax_parse(text, &builder) || !inflating.finished()) {
         return false;
     }
-    std::optional<Json> value = JsonText::parse(*text);
-    if (!value) {
-        return false;
-    }
-    message[1] = std::move(*value);
+    packet[2][1] = builder.take();
     return true;
 }
 
@@ -103,12 +81,18 @@ const Json& messageData(const Json& message) {
 
 std::optional<Json> decodeIncoming(const QByteArray& text, const SecureData* local,
                                    DecodeFailure* failure) {
-    std::optional<Json> packet = JsonText::parse(text);
-    if (!packet || !isPacket(*packet)) {
+    JsonWhitespaceFilter filter(text.cbegin(), text.cend());
+    std::istream input(&filter);
+    PacketReader reader(JsonText::maxDepth, BoundedJsonBuilder::standardBudget);
+    if (!Json::sax_parse(input, &reader)) {
+        return refuse(DecodeFailure::NotPacket, failure);
+    }
+    std::optional<Json> packet = reader.take();
+    if (!isPacket(*packet)) {
         return refuse(DecodeFailure::NotPacket, failure);
     }
     if ((*packet)[0] == zipFlag) {
-        if (!inflateData(*packet)) {
+        if (!inflateData(*packet, reader)) {
             return refuse(DecodeFailure::BadZip, failure);
         }
     } else if (local != nullptr) {

@@ -1,14 +1,19 @@
 #include "state/json.h"
 
 #include "state/bounded_json_builder.h"
+#include "state/json_whitespace_filter.h"
+
+#include <istream>
 
 namespace JsonText {
 
 std::optional<Json> parse(const QByteArray& text) {
     // Events rather than nlohmann's parser callback: the callback pass scans
     // every parent array or object again at each nested object's end.
-    BoundedJsonBuilder builder(maxDepth, maxValues);
-    if (!Json::sax_parse(text.cbegin(), text.cend(), &builder)) {
+    JsonWhitespaceFilter filter(text.cbegin(), text.cend());
+    std::istream input(&filter);
+    BoundedJsonBuilder builder(maxDepth, BoundedJsonBuilder::standardBudget);
+    if (!Json::sax_parse(input, &builder)) {
         return std::nullopt;
     }
     return builder.take();

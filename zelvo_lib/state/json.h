@@ -24,12 +24,11 @@ namespace JsonText {
 
 // Deeper documents are refused: printing and freeing them recurses.
 inline constexpr int maxDepth = 128;
-// Texts with more values (scalars, arrays and objects) are refused: a few
-// bytes of text can stand for a value of fifty bytes in memory.
-inline constexpr std::size_t maxValues = 2'000'000;
 
-// Parses UTF-8 JSON text; nothing on malformed, over-deep, too large or
-// non-UTF-8 text. Parsing stops at the first value past the limits.
+// Parses UTF-8 JSON text; nothing on malformed, over-deep or non-UTF-8 text,
+// and on text whose value would take more memory than a parse may hold (a
+// few bytes of text can stand for a value of a hundred bytes; see
+// BoundedJsonBuilder). Parsing stops at the first value past the limits.
 std::optional<Json> parse(const QByteArray& text);
 std::optional<Json> parse(const QString& text);
 

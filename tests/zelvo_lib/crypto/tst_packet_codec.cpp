@@ -1,8 +1,8 @@
-#include "state/console_log.h"
-#include "state/json.h"
 #include "crypto/packet_codec.h"
 #include "crypto/secure_data.h"
 #include "crypto/zip_inflate.h"
+#include "state/console_log.h"
+#include "state/json.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,8 +66,12 @@ private Q_SLOTS:
     void vectorPackets();
     void outgoingEnvelopes_data();
     void outgoingEnvelopes();
+    void keptIncoming_data();
+    void keptIncoming();
     void refusedIncoming_data();
     void refusedIncoming();
+    void longByteList_data();
+    void longByteList();
     void inflateRoundTrip();
     void inflateBound();
     void refusedStream_data();
@@ -189,6 +193,37 @@ void TestPacketCodec::outgoingEnvelopes() {
              QStringLiteral("[null,null,%1]").arg(message));
 }
 
+// Only the data element of a "zip" packet is taken as bytes; everything
+// else, lists of numbers included, stays where it was.
+void TestPacketCodec::keptIncoming_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+
+    QByteArray bytes = QByteArray::fromStdString(JsonText::dump(byteArray(zlibStream("[7]"))));
+    QTest::newRow("zip with more items") << R"(["zip",null,["w",)" + bytes + R"(,[1,2],"x"]])"
+                                         << R"(["zip",null,["w",[7],[1,2],"x"]])";
+    QTest::newRow("zip routed by a list") << R"(["zip",[1,2],["w",)" + bytes + "]]"
+                                          << R"(["zip",[1,2],["w",[7]]])";
+    QTest::newRow("zip, message in an object") << R"(["zip",{"m":["w",[1,2]]},["w",)" + bytes + "]]"
+                                               << R"(["zip",{"m":["w",[1,2]]},["w",[7]]])";
+    QTest::newRow("plain with a list of numbers")
+        << QByteArray(R"([null,null,["w",[1,2,300]]])") << R"([null,null,["w",[1,2,300]]])";
+    QTest::newRow("flag zip in a list")
+        << QByteArray(R"([["zip"],null,["w",[1,2]]])") << R"([["zip"],null,["w",[1,2]]])";
+    QTest::newRow("blanks squeezed, not in texts")
+        << QByteArray("[ null ,\n\t null, [ \"a  b\\\"  c\" ,\r\n 1 ] ]")
+        << R"([null,null,["a  b\"  c",1]])";
+}
+
+void TestPacketCodec::keptIncoming() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+
+    const std::optional<Json> packet = PacketCodec::decodeIncoming(text, nullptr);
+    QVERIFY(packet.has_value());
+    QCOMPARE(compact(*packet), expected);
+}
+
 void TestPacketCodec::refusedIncoming_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<DecodeFailure>("expected");
@@ -230,6 +265,10 @@ void TestPacketCodec::refusedIncoming_data() {
     QTest::newRow("value 1.5") << zipPacket(withItem(3, 1.5)) << badZip;
     QTest::newRow("value as text") << zipPacket(withItem(3, "12")) << badZip;
     QTest::newRow("value null") << zipPacket(withItem(3, nullptr)) << badZip;
+    QTest::newRow("value a list") << zipPacket(withItem(3, Json::array({1}))) << badZip;
+    QByteArray deepData = zipPacketOf(stream);
+    deepData.insert(deepData.size() - 3, "," + QByteArray(200, '[') + QByteArray(200, ']'));
+    QTest::newRow("data nested too deep") << deepData << notPacket;
     QTest::newRow("stream truncated") << zipPacketOf(stream.chopped(4)) << badZip;
     QTest::newRow("garbage after stream") << zipPacketOf(stream + "s3cret") << badZip;
     QTest::newRow("inflates to broken JSON")
@@ -258,6 +297,44 @@ void TestPacketCodec::refusedIncoming() {
     QCOMPARE(lines.size(), linesBefore + 2);
     QCOMPARE(lines.at(lines.size() - 1), lines.at(lines.size() - 2));
     QVERIFY(!lines.last().contains(QLatin1String("s3cret")));
+}
+
+void TestPacketCodec::longByteList_data() {
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("whole") << QByteArray() << true;
+    QTest::newRow("then 256") << QByteArray(",256") << false;
+    QTest::newRow("then text") << QByteArray(",\"1\"") << false;
+    QTest::newRow("then a list") << QByteArray(",[1]") << false;
+}
+
+// Compressed data of more than two million bytes: each byte is a number in
+// the text, which must not weigh on the parse as a value of its own.
+void TestPacketCodec::longByteList() {
+    QFETCH(QByteArray, tail);
+    QFETCH(bool, accepted);
+
+    QByteArray noise(2'400'000, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char& byte : noise) {
+        byte = char(generator.bounded(256));
+    }
+    const QByteArray document = '"' + noise.toBase64() + '"';
+    const QByteArray stream = zlibStream(document);
+    QVERIFY(stream.size() > 2'000'000);
+    QByteArray text = zipPacketOf(stream);
+    text.insert(text.size() - 3, tail);
+
+    DecodeFailure failure = DecodeFailure::NotPacket;
+    const std::optional<Json> packet = PacketCodec::decodeIncoming(text, nullptr, &failure);
+    QCOMPARE(packet.has_value(), accepted);
+    QCOMPARE(failure, accepted ? DecodeFailure::None : DecodeFailure::BadZip);
+    if (accepted) {
+        QCOMPARE(PacketCodec::commandWord(*packet), QStringLiteral("read_json"));
+        QCOMPARE(QByteArray::fromStdString(JsonText::dump(PacketCodec::commandData(*packet))),
+                 document);
+    }
 }
 
 void TestPacketCodec::inflateRoundTrip() {

@@ -1,6 +1,4 @@
-#include "session/time_watchdog.h"
 #include "session_fixture.h"
-#include "state/global_access.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -14,15 +12,7 @@ class TestHostilePackets : public QObject {
 private Q_SLOTS:
     void initTestCase() { SessionFixture::setUpProcess(); }
 
-    void cleanup() {
-        TimeWatchdog::instance().stop();
-        if (const auto controller = GlobalAccess::rsys().current()) {
-            controller->logout();
-        }
-        GlobalAccess::rsys().setCurrent(nullptr);
-        GlobalAccess::rsys().clearProviders();
-        QTest::qWait(50); // let disposed connections go
-    }
+    void cleanup() { SessionFixture::endSession(); }
 
     void hostileReplyLeavesSessionUp_data() {
         QTest::addColumn<QString>("kind");

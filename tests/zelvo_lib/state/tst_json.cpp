@@ -1,7 +1,9 @@
+#include "state/bounded_json_builder.h"
 #include "state/indexed_ordered_map.h"
 #include "state/json.h"
 #include "state/sip_hash.h"
 
+#include <QDate>
 #include <QTest>
 
 #include <map>
@@ -57,6 +59,28 @@ QByteArray manyKeys(int count) {
     }
     text.chop(1);
     return text + '}';
+}
+
+// The reply to a request for daily totals: {meter: {"YYYYMMDD": total}}.
+QByteArray dailyValues(int meters, int days) {
+    QByteArray text = "{";
+    for (int meter = 0; meter < meters; ++meter) {
+        text += "\"meter-" + QByteArray::number(meter) + "\":{";
+        const QDate first(2023, 1, 1);
+        for (int day = 0; day < days; ++day) {
+            text += '"' + first.addDays(day).toString(u"yyyyMMdd").toLatin1() +
+                    "\":" + QByteArray::number(1000 + (meter * 7919 + day * 104729) % 9000) + '.' +
+                    QByteArray::number(1 + day % 9) + ',';
+        }
+        text.chop(1);
+        text += "},";
+    }
+    text.chop(1);
+    return text + '}';
+}
+
+QByteArray texts(int count, qsizetype length) {
+    return repeated("[", '"' + QByteArray(length, 'x') + "\",", count, "]");
 }
 
 } // namespace
@@ -239,7 +263,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("accepted");
         const int depth = JsonText::maxDepth;
-        const auto values = qsizetype(JsonText::maxValues);
         QTest::newRow("scalar") << QByteArray("5") << true;
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("trailing text") << QByteArray("[1] x") << false;
@@ -249,14 +272,21 @@ private Q_SLOTS:
         QTest::newRow("one level deeper")
             << QByteArray(depth + 1, '[') + QByteArray(depth + 1, ']') << false;
         QTest::newRow("deep array") << QByteArray(100000, '[') + QByteArray(100000, ']') << false;
-        // The outer array is a value too.
-        QTest::newRow("every value allowed") << repeated("[", "0,", values - 1, "]") << true;
-        QTest::newRow("one value more") << repeated("[", "0,", values, "]") << false;
+        // Zeros up to the budget, with the outer array.
+        using Weight = BoundedJsonBuilder::Weight;
+        const auto zeros =
+            qsizetype((BoundedJsonBuilder::standardBudget - Weight::array) / Weight::item);
+        QTest::newRow("every value allowed") << repeated("[", "0,", zeros, "]") << true;
+        QTest::newRow("one value more") << repeated("[", "0,", zeros + 1, "]") << false;
         QTest::newRow("element bomb")
             << repeated("[", "[],", (16 * 1024 * 1024 - 1) / 3, "]") << false;
         QTest::newRow("object bomb")
             << repeated("[", "{},", (16 * 1024 * 1024 - 1) / 3, "]") << false;
+        // Few values, but texts weigh their length.
+        QTest::newRow("texts within the budget") << texts(24, 1024 * 1024) << true;
+        QTest::newRow("texts past the budget") << texts(31, 1024 * 1024) << false;
         QTest::newRow("array of many objects") << repeated("[", "{},", 200000, "]") << true;
+        QTest::newRow("a year of daily values, 300 meters") << dailyValues(300, 365) << true;
         QTest::newRow("many keys") << manyKeys(200000) << true;
     }
     void parseKeepsToItsBudget() {
