@@ -1,0 +1,292 @@
+#include "tiles/line_graph_tile_widget.h"
+
+#include "charts/zelvo_chart.h"
+#include "state/global_access.h"
+#include "style/decorated_box.h"
+#include "style/icon_view.h"
+#include "style/words.h"
+#include "style/zelvo_colors.h"
+#include "style/zelvo_icons.h"
+#include "style/zelvo_style.h"
+#include "tiles/trend_arrow.h"
+
+#include <QFontMetricsF>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+constexpr int lineGap = 8;
+constexpr int arrowSize = 25;
+constexpr int comparisonGap = 8;
+constexpr int arrowDrop = 2;
+
+QLabel* textLabel(const QFont& font, QRgb colour, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
+    label->setPalette(palette);
+    return label;
+}
+
+QString iconFor(const QString& category) {
+    if (category == QLatin1StringView("water")) {
+        return ZelvoIcons::path(QStringLiteral("humidity_Control_3.svg"));
+    }
+    if (category == QLatin1StringView("carbonFp")) {
+        return ZelvoIcons::path(QStringLiteral("carbon_emission.svg"));
+    }
+    return ZelvoIcons::path(QStringLiteral("battery_100.svg"));
+}
+
+QString titleFor(const QString& category) {
+    if (category == QLatin1StringView("water")) {
+        return word(QStringLiteral("water_consumption"));
+    }
+    if (category == QLatin1StringView("carbonFp")) {
+        return word(QStringLiteral("total_emissions"));
+    }
+    return word(QStringLiteral("energy_consump"));
+}
+
+QString unitFor(const QString& category) {
+    if (category == QLatin1StringView("water")) {
+        return QStringLiteral("Litres");
+    }
+    if (category == QLatin1StringView("carbonFp")) {
+        return word(QStringLiteral("Tons"));
+    }
+    return word(QStringLiteral("kWh"));
+}
+
+} // namespace
+
+LineGraphTileWidget::LineGraphTileWidget(QString category, Json data, QString period,
+                                         QSize screenSize, Options options, QWidget* parent)
+    : QWidget(parent), category_(std::move(category)), data_(std::move(data)),
+      period_(std::move(period)), screenSize_(screenSize), options_(std::move(options)),
+      narrow_(screenSize.width() < 1300), highlighted_(KeySelection::of(std::optional<QString>())) {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(padding(screenSize_.width()));
+    root->setSpacing(0);
+    root->addSpacing(lineGap);
+    buildTitle(root);
+    root->addSpacing(lineGap);
+    buildSummary(root);
+    recompute();
+    showSummary();
+    showChart();
+    root->addWidget(chart_, 1);
+    GlobalAccess::rsys().dateTimeInfo()->watch(this, [this] { refreshLabels(); });
+}
+
+QMargins LineGraphTileWidget::padding(int screenWidth) {
+    const int steps = std::max(0, static_cast<int>(std::floor((screenWidth - 900) / 300.0)));
+    const int horizontal = 8 + 6 * steps;
+    const int vertical = 2 + 6 * steps;
+    return {horizontal, vertical, horizontal, vertical};
+}
+
+QFont LineGraphTileWidget::totalFont() const {
+    return ZelvoStyle::font({fontSize(1.0 / 40), QFont::Bold});
+}
+
+int LineGraphTileWidget::baselineLift(const QFont& font) const {
+    return std::max(0,
+                    qRound(QFontMetricsF(totalFont()).descent() - QFontMetricsF(font).descent()));
+}
+
+int LineGraphTileWidget::fontSize(qreal fraction) const {
+    return std::max(1, qRound(screenSize_.width() * fraction));
+}
+
+void LineGraphTileWidget::buildTitle(QVBoxLayout* root) {
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    icon_ = new IconView(iconFor(category_), QColor::fromRgba(ZelvoColors::active),
+                         screenSize_.width() / 65.0, std::nullopt, this);
+    line->addWidget(icon_, 0, Qt::AlignVCenter);
+    line->addSpacing(narrow_ ? 3 : 5);
+
+    title_ = textLabel(ZelvoStyle::font({fontSize(1.0 / 100), QFont::Bold}),
+                       ZelvoStyle::themeTextColour, this);
+    title_->setObjectName(QStringLiteral("title"));
+    title_->setText(titleFor(category_));
+    // A long title gives way to the pill instead of widening the tile.
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    line->addWidget(title_, 1, Qt::AlignVCenter);
+
+    pill_ = new DecoratedBox(this);
+    pill_->setDecoration([](QPainter& painter, const QRectF& rect) {
+        const qreal radius = std::min<qreal>(20, rect.height() / 2);
+        QPainterPath path;
+        path.addRoundedRect(rect, radius, radius);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(path, QColor::fromRgba(ZelvoColors::background));
+    });
+    auto* pillLine = new QHBoxLayout(pill_);
+    const int inset = narrow_ ? 5 : 10;
+    pillLine->setContentsMargins(inset, 2, inset, 2);
+    pillText_ = textLabel(ZelvoStyle::font({fontSize(1.0 / 120), QFont::Medium}),
+                          ZelvoStyle::themeTextColour, pill_);
+    pillText_->setObjectName(QStringLiteral("period"));
+    pillText_->setText(word(period_));
+    pillLine->addWidget(pillText_);
+    pill_->setVisible(!period_.isEmpty());
+    line->addWidget(pill_, 0, Qt::AlignVCenter);
+    root->addLayout(line);
+}
+
+void LineGraphTileWidget::buildSummary(QVBoxLayout* root) {
+    summary_ = new QWidget(this);
+    summary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    summaryGrid_ = new QGridLayout(summary_);
+    summaryGrid_->setContentsMargins(0, 0, 0, 0);
+    summaryGrid_->setHorizontalSpacing(comparisonGap);
+    summaryGrid_->setVerticalSpacing(0);
+
+    // The total and its unit share a baseline: labels sit on their bottom
+    // edge, so the smaller text is lifted by the difference in descent.
+    auto* totalLine = new QWidget(summary_);
+    auto* totalRow = new QHBoxLayout(totalLine);
+    totalRow->setContentsMargins(0, 0, 0, 0);
+    totalRow->setSpacing(0);
+    total_ = textLabel(totalFont(), ZelvoColors::Std::black, totalLine);
+    total_->setObjectName(QStringLiteral("total"));
+    totalRow->addWidget(total_, 0, Qt::AlignBottom);
+    unit_ = textLabel(ZelvoStyle::font({fontSize(1.0 / 100), QFont::Normal}),
+                      ZelvoColors::Std::black, totalLine);
+    unit_->setObjectName(QStringLiteral("unit"));
+    unit_->setText(QLatin1Char(' ') + unitFor(category_));
+    unit_->setContentsMargins(0, 0, 0, baselineLift(unit_->font()));
+    totalRow->addWidget(unit_, 0, Qt::AlignBottom);
+    summaryGrid_->addWidget(totalLine, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
+
+    comparison_ = new QWidget(summary_);
+    comparison_->setObjectName(QStringLiteral("comparison"));
+    auto* line = new QHBoxLayout(comparison_);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    arrowBox_ = new QWidget(comparison_);
+    auto* arrowColumn = new QVBoxLayout(arrowBox_);
+    arrowColumn->setContentsMargins(0, 0, 0, 0);
+    arrow_ = new TrendArrow(arrowSize, arrowBox_);
+    arrowColumn->addWidget(arrow_);
+    line->addWidget(arrowBox_, 0, Qt::AlignBottom);
+    comparisonText_ = textLabel(ZelvoStyle::font({fontSize(1.0 / 100), QFont::Normal}),
+                                ZelvoColors::Std::black, comparison_);
+    comparisonText_->setObjectName(QStringLiteral("comparisonText"));
+    line->addWidget(comparisonText_, 0, Qt::AlignBottom);
+    summaryGrid_->setColumnStretch(2, 1);
+    root->addWidget(summary_);
+}
+
+void LineGraphTileWidget::setData(Json data, std::optional<Json> lastData, bool prevDataExist) {
+    data_ = std::move(data);
+    options_.lastData = std::move(lastData);
+    options_.prevDataExist = prevDataExist;
+    recompute();
+    showSummary();
+    showChart();
+}
+
+void LineGraphTileWidget::refreshLabels() {
+    ChartLabels labels = currentLabels();
+    if (labels == labels_) {
+        return;
+    }
+    labels_ = std::move(labels);
+    showChart();
+}
+
+ChartLabels LineGraphTileWidget::currentLabels() const {
+    // The carbon footprint charts the document's years, not the clock.
+    if (category_ == QLatin1StringView("carbonFp")) {
+        return values_.yearLabels;
+    }
+    return GraphTileData::periodLabels(period_, GlobalAccess::rsys().dateTimeInfo()->value());
+}
+
+void LineGraphTileWidget::recompute() {
+    values_ =
+        GraphTileData::reduce(category_, data_, options_.lastData ? &*options_.lastData : nullptr);
+    labels_ = currentLabels();
+    const QString totalText = GraphTileData::shortest(values_.total);
+    wrapAllowed_ =
+        options_.isSmallTile &&
+        (totalText.size() > 15 || (totalText.size() > 13 && values_.percentage.size() > 13));
+}
+
+void LineGraphTileWidget::showSummary() {
+    total_->setText(GraphTileData::formatNumber(values_.total));
+
+    const QRgb colour = values_.decreased() ? ZelvoColors::Std::green : ZelvoColors::Std::red;
+    arrow_->setTrend(values_.decreased(), QColor::fromRgba(colour));
+    QPalette palette = comparisonText_->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
+    comparisonText_->setPalette(palette);
+    comparisonText_->setText(values_.comparisonText());
+    comparison_->setVisible(values_.comparisonShown(options_.prevDataExist));
+    placeComparison();
+}
+
+void LineGraphTileWidget::placeComparison() {
+    const int available = summary_->width();
+    const int totalWidth = total_->parentWidget()->sizeHint().width();
+    const bool under =
+        wrapAllowed_ && totalWidth + comparisonGap + comparison_->sizeHint().width() > available;
+    if (under == comparisonUnder_) {
+        return;
+    }
+    comparisonUnder_ = under;
+    summaryGrid_->removeWidget(comparison_);
+    // Beside the total the comparison's text shares its baseline and the
+    // arrow sits a little below the text's middle; under it, the two are
+    // simply centred on each other.
+    const int textLift = under ? 0 : baselineLift(comparisonText_->font());
+    const QFontMetricsF metrics(comparisonText_->font());
+    const qreal textMiddle =
+        metrics.descent() + metrics.tightBoundingRect(QStringLiteral("0")).height() / 2;
+    const qreal arrowMiddle = TrendArrow::middleFromBottom(arrowSize);
+    const int arrowLift = qRound(textLift + textMiddle - (under ? 0 : arrowDrop) - arrowMiddle);
+    arrowBox_->setContentsMargins(0, 0, 0, std::max(0, arrowLift));
+    comparisonText_->setContentsMargins(0, 0, 0, textLift + (under ? std::max(0, -arrowLift) : 0));
+    if (under) {
+        summaryGrid_->addWidget(comparison_, 1, 0, Qt::AlignLeft | Qt::AlignTop);
+    } else {
+        summaryGrid_->addWidget(comparison_, 0, 1, Qt::AlignLeft | Qt::AlignBottom);
+    }
+}
+
+void LineGraphTileWidget::showChart() {
+    if (chart_ && chartSeries_ == values_.current && chartLabels_ == labels_) {
+        return;
+    }
+    chartSeries_ = values_.current;
+    chartLabels_ = labels_;
+    ChartValues line(chartSeries_.begin(), chartSeries_.end());
+    const QRgb colour =
+        category_ == QLatin1StringView("water") ? ZelvoColors::Std::blue : ZelvoColors::green;
+    auto* chart = new ZelvoChart(
+        [](int) {}, std::make_shared<ColorMap>(ColorMap{{QStringLiteral("id1"), colour}}),
+        ChartSeries{{QStringLiteral("id1"), std::move(line)}}, highlighted_->value(), chartLabels_,
+        this);
+    chart->followSelectedKey(highlighted_);
+    if (chart_) {
+        layout()->replaceWidget(chart_, chart);
+        delete chart_;
+    }
+    chart_ = chart;
+}
+
+void LineGraphTileWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeComparison();
+}
