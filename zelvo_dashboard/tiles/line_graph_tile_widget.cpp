@@ -271,19 +271,19 @@ void LineGraphTileWidget::showChart() {
     }
     chartSeries_ = values_.current;
     chartLabels_ = labels_;
-    ChartValues line(chartSeries_.begin(), chartSeries_.end());
+    ChartSeries series{
+        {QStringLiteral("id1"), ChartValues(chartSeries_.begin(), chartSeries_.end())}};
+    // The chart is made once: its selected column survives new data and clock values.
+    if (chart_) {
+        chart_->setLines(std::move(series), chartLabels_);
+        return;
+    }
     const QRgb colour =
         category_ == QLatin1StringView("water") ? ZelvoColors::Std::blue : ZelvoColors::green;
-    auto* chart = new ZelvoChart(
-        [](int) {}, std::make_shared<ColorMap>(ColorMap{{QStringLiteral("id1"), colour}}),
-        ChartSeries{{QStringLiteral("id1"), std::move(line)}}, highlighted_->value(), chartLabels_,
-        this);
-    chart->followSelectedKey(highlighted_);
-    if (chart_) {
-        layout()->replaceWidget(chart_, chart);
-        delete chart_;
-    }
-    chart_ = chart;
+    chart_ = new ZelvoChart([](int) {},
+                            std::make_shared<ColorMap>(ColorMap{{QStringLiteral("id1"), colour}}),
+                            std::move(series), highlighted_->value(), chartLabels_, this);
+    chart_->followSelectedKey(highlighted_);
 }
 
 void LineGraphTileWidget::resizeEvent(QResizeEvent* event) {

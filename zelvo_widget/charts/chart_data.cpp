@@ -15,21 +15,25 @@ ChartData ChartData::standard(LabelTap onLabelTap, SharedColors seriesColors, Ch
     if (seriesColors) {
         data.seriesColors = std::move(seriesColors);
     }
-    data.series = std::move(series);
     data.selectedKey = std::move(selectedKey);
-    data.labels = std::move(labels);
+    data.setLines(std::move(series), std::move(labels));
+    data.touchEnabled = true;
+    return data;
+}
+
+void ChartData::setLines(ChartSeries newSeries, ChartLabels newLabels) {
+    series = std::move(newSeries);
+    labels = std::move(newLabels);
     // A value that is not a number has no place on the plot: it is a gap.
-    for (auto& entry : data.series) {
+    for (auto& entry : series) {
         for (ChartValue& value : entry.second) {
             if (value && !std::isfinite(*value)) {
                 value.reset();
             }
         }
     }
-    data.dataLengthAdjustment();
-    data.setYaxisRange();
-    data.touchEnabled = true;
-    return data;
+    dataLengthAdjustment();
+    setYaxisRange();
 }
 
 ChartData ChartData::donut(SharedColors seriesColors, PieData pieData, DonutOptions options) {

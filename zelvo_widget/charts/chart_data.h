@@ -5,8 +5,9 @@
 
 #include <functional>
 
-// The data and settings of one chart, prepared once when the chart is made:
-// series fitted to the labels, the y range, the donut's shares.
+// The data and settings of one chart, prepared when the chart is made or
+// given new lines: series fitted to the labels, the y range, the donut's
+// shares.
 struct ChartData {
     using LabelTap = std::function<void(int)>;
 
@@ -53,6 +54,11 @@ struct ChartData {
         std::optional<QString> selectedKey; // the others are drawn faded
         bool showCenterValue = false;
     };
+
+    // Takes new series and labels with the preparation standard() gives them:
+    // values that are not numbers become gaps, the series are fitted to the
+    // labels and the y range follows.
+    void setLines(ChartSeries newSeries, ChartLabels newLabels);
 
     // A ring of slices with an optional value in its hole.
     static ChartData donut(SharedColors seriesColors, PieData pieData, DonutOptions options);

@@ -26,6 +26,11 @@ ZelvoChart::ZelvoChart(ChartData data, QWidget* parent)
     selection_->watch(this, [this] { invalidate(); });
 }
 
+void ZelvoChart::setLines(ChartSeries series, ChartLabels labels) {
+    data_.setLines(std::move(series), std::move(labels));
+    invalidate();
+}
+
 void ZelvoChart::setSelectedKey(std::optional<QString> key) {
     if (data_.selectedKey == key) {
         return;

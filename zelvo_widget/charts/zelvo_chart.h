@@ -11,7 +11,8 @@
 // The kit's chart: holds one chart's prepared data and its selected column,
 // and paints through the line or donut painter. It keeps its last painting
 // as a layer of its own, so repaints of the tile around it cost a copy; only
-// a change of its own (selection, highlighted key, size) paints it anew.
+// a change of its own (selection, highlighted key, lines, size) paints it
+// anew.
 class ZelvoChart : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +42,9 @@ public:
     // The selected column; lives as long as the chart.
     const std::shared_ptr<ColumnSelection>& selection() const { return selection_; }
 
+    // New series and labels for a line chart, prepared as the constructor
+    // prepares them; the selected column and the followed key stay.
+    void setLines(ChartSeries series, ChartLabels labels);
     // The caller's highlighted key may change without a new chart.
     void setSelectedKey(std::optional<QString> key);
     // Takes the highlighted key from a cell now and on every change of it.

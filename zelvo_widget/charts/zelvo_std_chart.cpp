@@ -94,30 +94,43 @@ std::optional<int> ZelvoStdChart::getIndex(QPointF position) const {
 void ZelvoStdChart::createXlabel() {
     bottomMargin_ = 10;
     placed_.clear();
-    const qreal columnWidth = xWidth();
-    qreal overflow = 0; // how far the last placed label reaches into the next columns
+    const QColor colour = QColor::fromRgba(data_.labelColor);
+    std::vector<PlacedLabel> candidates;
     for (int index = 0; index < columnCount(); ++index) {
-        const qreal rest = qMax<qreal>(0, overflow - columnWidth);
         const auto& entry = data_.labels[static_cast<size_t>(index)];
         if (!entry || !entry->shown) {
-            overflow = rest;
             continue;
         }
-        ChartText text(entry->text, data_.fontSize, QColor::fromRgba(data_.labelColor), 400, 2);
+        ChartText text(entry->text, data_.fontSize, colour, 400, 2);
         bottomMargin_ = qMax(bottomMargin_, text.height() + labelGap);
         const qreal width = text.width();
-        if (columnWidth / 2 >= width * 1.1 / 2 + overflow) {
-            placed_.push_back({index, (columnWidth - width) / 2, std::move(text)});
-            overflow = 0;
-        } else if (overflow > 0) {
-            overflow = rest;
-        } else if (xLaxis(index) + width > size_.width()) {
-            overflow = 0;
-        } else {
-            placed_.push_back({index, 0, std::move(text)});
-            overflow = qMax<qreal>(0, width - columnWidth);
+        if (width > size_.width()) {
+            continue;
+        }
+        // Centred under its point; at the chart's edges moved inside.
+        const qreal left = qBound<qreal>(0, xAxis(index) - width / 2, size_.width() - width);
+        candidates.push_back({index, left - xLaxis(index), std::move(text)});
+    }
+    // Every step-th label from the first, the step as small as keeps a
+    // character's width between neighbours: dropped labels leave even gaps.
+    const qreal gap = ChartText(QStringLiteral("0"), data_.fontSize, colour).width();
+    size_t step = 1;
+    while (step < candidates.size() && !keepsApart(candidates, step, gap)) {
+        ++step;
+    }
+    for (size_t at = 0; at < candidates.size(); at += step) {
+        placed_.push_back(std::move(candidates[at]));
+    }
+}
+
+bool ZelvoStdChart::keepsApart(const std::vector<PlacedLabel>& labels, size_t step,
+                               qreal gap) const {
+    for (size_t at = step; at < labels.size(); at += step) {
+        if (labelRect(labels[at - step]).right() + gap > labelRect(labels[at]).left()) {
+            return false;
         }
     }
+    return true;
 }
 
 QRectF ZelvoStdChart::labelRect(const PlacedLabel& label) const {

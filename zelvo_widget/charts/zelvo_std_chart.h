@@ -12,14 +12,15 @@
 
 class QPainter;
 
-// Paints a line chart: curved, filled series over the label columns, the x
-// labels that fit, and the selected column's dots and value box. Made anew
-// for every paint; keeps nothing between them.
+// Paints a line chart: curved, filled series over the label columns, as
+// many of the x labels as fit apart at an even step, and the selected
+// column's dots and value box. Made anew for every paint; keeps nothing
+// between them.
 class ZelvoStdChart {
 public:
     struct PlacedLabel {
         int index;
-        qreal offset; // from the column's left edge
+        qreal offset; // of the text's left edge from the column's left edge
         ChartText text;
     };
     struct Tooltip {
@@ -39,8 +40,8 @@ public:
     ZelvoStdChart(const ChartData& data, std::optional<int> selected);
 
     void paint(QPainter& painter, QSizeF size);
-    // Remembers the size and decides which labels fit (and so the height of
-    // the label band); paint() starts with it, taps need it too.
+    // Remembers the size and decides which labels are drawn, and the height
+    // of the label band; paint() starts with it, taps need it too.
     void layout(QSizeF size);
     // The column under a position, nothing outside the plot; a position in
     // the label band also goes to onLabelTap.
@@ -68,6 +69,8 @@ private:
     bool hasSelection() const;
 
     void createXlabel();
+    // Whether every step-th label from the first keeps gap to the next one.
+    bool keepsApart(const std::vector<PlacedLabel>& labels, size_t step, qreal gap) const;
     void drawXlabel(QPainter& painter) const;
     void drawLineChart(QPainter& painter) const;
     void cubicTo(QPainterPath& path, int index, double value, double previous) const;

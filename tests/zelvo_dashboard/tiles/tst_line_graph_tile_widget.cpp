@@ -249,16 +249,19 @@ void TestLineGraphTileWidget::clockTicksKeepWidgetsAndChart() {
     const QList<QWidget*> parts = partsOf(body);
     const ZelvoChart* chart = body.chart();
     const ChartLabels before = body.labels();
+    body.chart()->selection()->set(5);
 
     setClock("2024-03-15", "14:59:59");
     QCOMPARE(body.chart(), chart);
     QCOMPARE(body.labels(), before);
 
-    // The next hour moves the 24 columns on by one.
+    // The next hour moves the 24 columns on by one, in the same chart.
     setClock("2024-03-15", "15:00:00");
     QCOMPARE(body.labels().size(), size_t(24));
     QCOMPARE(body.labels().front(), before.at(1));
+    QCOMPARE(body.chart(), chart);
     QCOMPARE(body.chart()->data().labels, body.labels());
+    QCOMPARE(body.chart()->selection()->value(), 5);
     QCOMPARE(partsOf(body), parts);
 }
 
@@ -280,9 +283,12 @@ void TestLineGraphTileWidget::newDataKeepsWidgets() {
     QCOMPARE(textOf(body, "total"), QStringLiteral("300.00"));
     QCOMPARE(textOf(body, "comparisonText"), QStringLiteral("50%"));
     QCOMPARE(body.findChild<TrendArrow*>()->pointsDown(), false);
+    QCOMPARE(body.chart(), chart);
     const ChartValues* line = body.chart()->data().series.find(QStringLiteral("id1"));
+    QCOMPARE(line->size(), size_t(7));
     QCOMPARE(line->at(0), std::optional<double>(250));
     QCOMPARE(line->at(1), std::optional<double>(50));
+    QCOMPARE(body.chart()->data().yMax, 250.0);
 
     body.setData(parsed(R"({"a":{"1":250,"2":50}})"), parsed(R"({"a":{"1":200}})"), false);
     QVERIFY(!visible(body, "comparison"));

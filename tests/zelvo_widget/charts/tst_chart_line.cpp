@@ -1,10 +1,13 @@
-#include "widget_fixture.h"
+#include "charts/chart_label_builder.h"
 #include "charts/zelvo_std_chart.h"
+#include "widget_fixture.h"
 
 #include <QPainter>
 #include <QTest>
 
 #include <cmath>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -191,32 +194,64 @@ private Q_SLOTS:
         QVERIFY(near(b.pixel(85, 100), none.pixel(85, 100)));
     }
 
-    void labelsThatDoNotFitAreDropped_data() {
+    void labelsThatDoNotFitAreDroppedEvenly_data() {
+        QTest::addColumn<ChartLabels>("labels");
         QTest::addColumn<int>("width");
-        QTest::newRow("narrow tile") << 300;
-        QTest::newRow("half screen") << 700;
-        QTest::newRow("full screen") << 1920;
+        QTest::addColumn<int>("step"); // every step-th shown label is drawn
+        // From 14 February: "1/3" is among them.
+        const QDateTime days(QDate(2024, 2, 14), QTime(0, 0));
+        const ChartLabels month = ChartLabelBuilder::createDayLabel(days, days.addDays(30));
+        // Shown on the full hour only, from the second column on.
+        const QDateTime quarters(QDate(2024, 3, 14), QTime(14, 45));
+        const ChartLabels quarterHours =
+            ChartLabelBuilder::createTimeLabel(quarters, quarters.addDays(1), 15min);
+        QTest::newRow("30 days, 1x1 tile of 1024x720") << month << 330 << 3;
+        QTest::newRow("30 days, 1x1 tile of 1920x1080") << month << 620 << 2;
+        QTest::newRow("30 days, full screen") << month << 1920 << 1;
+        QTest::newRow("24 hours, 1x1 tile of 1024x720") << hourLabels() << 330 << 4;
+        QTest::newRow("24 hours, narrow tile") << hourLabels() << 280 << 5;
+        QTest::newRow("24 hours, half screen") << hourLabels() << 700 << 2;
+        QTest::newRow("24 hours, full screen") << hourLabels() << 1920 << 1;
+        QTest::newRow("quarter hours, half screen") << quarterHours << 700 << 2;
+        QTest::newRow("quarter hours, full screen") << quarterHours << 1920 << 1;
     }
-    void labelsThatDoNotFitAreDropped() {
+    void labelsThatDoNotFitAreDroppedEvenly() {
+        QFETCH(ChartLabels, labels);
         QFETCH(int, width);
+        QFETCH(int, step);
         const QSize size(width, 160);
-        const ChartData data = chartData({{"a", ChartValues(24, 1.0)}}, hourLabels());
+        const ChartData data = chartData({{"a", ChartValues(labels.size(), 1.0)}}, labels);
         ZelvoStdChart chart(data, std::nullopt);
         const QImage image = render(chart, size);
-        const auto& placed = chart.placedLabels();
-        QVERIFY(!placed.empty());
-        QCOMPARE(placed.size() == 24, width == 1920);
+
+        std::vector<int> expected;
+        int shown = 0;
+        for (int index = 0; index < int(labels.size()); ++index) {
+            if (labels[index] && labels[index]->shown && shown++ % step == 0) {
+                expected.push_back(index);
+            }
+        }
+        std::vector<int> indexes;
+        for (const auto& label : chart.placedLabels()) {
+            indexes.push_back(label.index);
+        }
+        QCOMPARE(indexes, expected);
+
+        const qreal gap = ChartText("0", 14, Qt::black).width();
         QRectF previous;
-        for (const auto& label : placed) {
+        for (const auto& label : chart.placedLabels()) {
             const QRectF rect = chart.labelRect(label);
-            QVERIFY(rect.left() >= chart.xLaxis(label.index) - 1e-9);
+            QVERIFY(rect.left() >= 0);
             QVERIFY(rect.right() <= width);
-            QVERIFY2(previous.isNull() || previous.right() <= rect.left(),
+            QVERIFY2(previous.isNull() || previous.right() + gap <= rect.left(),
                      qPrintable(label.text.text()));
             QCOMPARE(rect.top(), chart.plotBottom());
+            if (rect.left() > 0 && rect.right() < width) {
+                QCOMPARE(rect.center().x(), chart.xAxis(label.index)); // under its point
+            }
             previous = rect;
         }
-        QCOMPARE(chart.bottomMargin(), placed.front().text.height() + 5);
+        QCOMPARE(chart.bottomMargin(), chart.placedLabels().front().text.height() + 5);
         // Every dark pixel of the label band belongs to a placed label.
         for (int y = qCeil(chart.plotBottom()); y < size.height(); ++y) {
             for (int x = 0; x < size.width(); ++x) {
@@ -224,7 +259,7 @@ private Q_SLOTS:
                     continue;
                 }
                 bool inside = false;
-                for (const auto& label : placed) {
+                for (const auto& label : chart.placedLabels()) {
                     inside = inside || chart.labelRect(label).adjusted(-1, -1, 1, 1).contains(x, y);
                 }
                 QVERIFY2(inside, qPrintable(QString("%1,%2").arg(x).arg(y)));
@@ -232,8 +267,9 @@ private Q_SLOTS:
         }
     }
 
-    void wideLabelHidesTheLabelsItCovers() {
-        // Columns 80 wide; the first label reaches into the third column.
+    void wideLabelWidensTheStep() {
+        // Columns 80 wide; the first label, moved onto the chart's left edge,
+        // reaches into the third column, so only every third label is kept.
         const QString wide = "Wednesday 13 March 2024 10:00";
         const qreal wideWidth = ChartText(wide, 14, Qt::black).width();
         QVERIFY2(wideWidth > 200 && wideWidth < 235, qPrintable(QString::number(wideWidth)));
@@ -245,22 +281,37 @@ private Q_SLOTS:
         for (const auto& label : chart.placedLabels()) {
             indexes.push_back(label.index);
         }
-        QCOMPARE(indexes, (std::vector<int>{0, 3, 4, 5}));
-        QCOMPARE(chart.placedLabels()[0].offset, 0.0); // starts at its column's left edge
-        QCOMPARE(chart.placedLabels()[1].offset, (80 - chart.placedLabels()[1].text.width()) / 2);
+        QCOMPARE(indexes, (std::vector<int>{0, 3}));
+        QCOMPARE(chart.labelRect(chart.placedLabels()[0]).left(), 0.0);
+        QCOMPARE(chart.labelRect(chart.placedLabels()[1]).center().x(), chart.xAxis(3));
     }
 
-    void labelNeverCrossesTheRightEdge() {
-        // The wide label would fit at column 1 but not at the last one.
-        const QString wide = "Wednesday 13:00";
-        for (const int column : {1, 2}) {
+    void labelsMoveInsideTheChartAtItsEdges() {
+        // Too wide to stay centred under the first or the last of three
+        // columns 100 wide.
+        const QString wide = "Wednesday 13 March";
+        const qreal wideWidth = ChartText(wide, 14, Qt::black).width();
+        QVERIFY2(wideWidth > 120 && wideWidth < 200, qPrintable(QString::number(wideWidth)));
+        const qreal lefts[] = {0, 160 - wideWidth / 2, 320 - wideWidth};
+        for (const int column : {0, 1, 2}) {
             ChartLabels labels = labelsOf({"", "", ""}, false);
             labels[column] = ChartLabel{wide, true};
             const ChartData data = chartData({{"a", ChartValues(3, 1.0)}}, labels);
             ZelvoStdChart chart(data, std::nullopt);
             chart.layout(QSize(320, 160));
-            QCOMPARE(chart.placedLabels().size(), column == 1 ? size_t(1) : size_t(0));
+            QCOMPARE(chart.placedLabels().size(), size_t(1));
+            QCOMPARE(chart.labelRect(chart.placedLabels()[0]).left(), lefts[column]);
         }
+        // A label wider than the whole chart is left out; the others stay.
+        const ChartData data =
+            chartData({{"a", ChartValues(3, 1.0)}}, labelsOf({"1", wide + wide + wide, "3"}));
+        ZelvoStdChart chart(data, std::nullopt);
+        chart.layout(QSize(320, 160));
+        std::vector<int> indexes;
+        for (const auto& label : chart.placedLabels()) {
+            indexes.push_back(label.index);
+        }
+        QCOMPARE(indexes, (std::vector<int>{0, 2}));
     }
 
     void hiddenAndAbsentLabelsKeepTheirColumns() {

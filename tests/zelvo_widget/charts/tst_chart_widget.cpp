@@ -1,4 +1,5 @@
 #include "charts/zelvo_chart.h"
+#include "charts/zelvo_std_chart.h"
 #include "widget_fixture.h"
 
 #include <QTest>
@@ -158,6 +159,61 @@ private Q_SLOTS:
 
         highlighted->set(std::nullopt);
         QCOMPARE(chart.data().selectedKey, std::nullopt);
+    }
+
+    void newLinesRepaintInPlace() {
+        LineChart line;
+        ZelvoChart& chart = line.chart;
+        const auto highlighted = StateCell<std::optional<QString>>::of(std::nullopt);
+        chart.followSelectedKey(highlighted);
+        const auto selection = chart.selection();
+        selection->set(1);
+        const QImage before = render(chart);
+        const int paints = chart.layerPaints();
+
+        // Five columns 100 wide, a label under each; values that are not
+        // numbers become gaps and the series is cut to the labels.
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        chart.setLines(
+            ChartSeries{{"a", {4.0, 4.0, nan, 4.0, 7.93, 9.0}}},
+            {ChartLabel{"A"}, ChartLabel{"B"}, ChartLabel{"C"}, ChartLabel{"D"}, ChartLabel{"E"}});
+        const ChartData& data = chart.data();
+        QCOMPARE(data.labels.size(), size_t(5));
+        QCOMPARE(*data.series.find("a"), (ChartValues{4.0, 4.0, std::nullopt, 4.0, 7.93}));
+        QCOMPARE(data.yMax, 8.0);
+        QCOMPARE(chart.selection(), selection);
+        QCOMPARE(selection->value(), 1);
+
+        const QImage after = render(chart);
+        QCOMPARE(chart.layerPaints(), paints + 1);
+        ZelvoStdChart painter(data, 1);
+        painter.layout(chart.size());
+        QVERIFY(painter.bottomMargin() > 10); // the labels raise the band
+        // The selected column's dot on the new line, halfway up the new range.
+        const int half = qRound(painter.yAxis(4));
+        QCOMPARE(half, qRound(painter.plotBottom() / 2));
+        QCOMPARE(after.pixel(160, half), 0xFF0000FFu);
+        QVERIFY(after.pixel(160, half) != before.pixel(160, half));
+        // The gap in the middle column, and a label under every point.
+        QVERIFY(near(after.pixel(260, half), ZelvoStdChart::washColour));
+        for (const int x : {60, 160, 260, 360, 460}) {
+            bool dark = false;
+            for (int y = qCeil(painter.plotBottom()); y < chart.height() && !dark; ++y) {
+                for (int dx = -5; dx <= 5 && !dark; ++dx) {
+                    const QRgb pixel = after.pixel(x + dx, y);
+                    dark = qAlpha(pixel) > 128 && qGray(pixel) < 128;
+                }
+            }
+            QVERIFY2(dark, qPrintable(QString::number(x)));
+        }
+
+        // The followed key still reaches the chart; smaller values lower the range.
+        highlighted->set(QString("a"));
+        QCOMPARE(chart.data().selectedKey, std::optional<QString>("a"));
+        chart.setLines(ChartSeries{{"a", {0.42}}}, {});
+        QCOMPARE(chart.data().yMax, 0.5);
+        QCOMPARE(chart.data().series.find("a")->size(), size_t(1)); // no labels, no cut
+        QCOMPARE(chart.data().selectedKey, std::optional<QString>("a"));
     }
 };
 
