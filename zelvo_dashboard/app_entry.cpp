@@ -1,10 +1,10 @@
 #include "app_entry.h"
 
+#include "settings/installation_settings.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
-#include "settings/installation_settings.h"
-#include "zelvo_app.h"
 #include "style/zelvo_style.h"
+#include "zelvo_app.h"
 
 #include <QDir>
 #include <QStandardPaths>

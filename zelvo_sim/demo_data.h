@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document_store.h"
-#include "state/json.h"
 #include "point_catalog.h"
+#include "state/json.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "state/console_log.h"
 #include "qrc_writer.h"
 #include "sim_app.h"
 #include "sim_options.h"
+#include "state/console_log.h"
 #include "stdin_commands.h"
 
 #include <QCoreApplication>

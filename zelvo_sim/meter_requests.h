@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/json.h"
 #include "meter_history.h"
+#include "state/json.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "air_quality_model.h"
-#include "state/json.h"
 #include "meter_history.h"
+#include "state/json.h"
 
 #include <QDateTime>
 #include <QList>

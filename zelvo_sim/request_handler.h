@@ -4,10 +4,10 @@
 #include "controller_identity.h"
 #include "document_store.h"
 #include "fault_switches.h"
-#include "state/json.h"
 #include "meter_requests.h"
 #include "point_catalog.h"
 #include "sim_clock.h"
+#include "state/json.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "session_server.h"
 
-#include "state/console_log.h"
 #include "local_session.h"
 #include "relay_session.h"
+#include "state/console_log.h"
 
 #include <QWebSocket>
 #include <QWebSocketServer>

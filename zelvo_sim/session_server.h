@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/json.h"
 #include "sim_context.h"
+#include "state/json.h"
 
 #include <QHostAddress>
 #include <QObject>

@@ -1,12 +1,12 @@
 #include "sim_app.h"
 
-#include "state/console_log.h"
 #include "demo_data.h"
 #include "discovery_responder.h"
 #include "document_store.h"
 #include "packet_log.h"
 #include "request_handler.h"
 #include "session_server.h"
+#include "state/console_log.h"
 #include "time_ticker.h"
 
 #include <QDir>

@@ -3,11 +3,11 @@
 #include "account_book.h"
 #include "controller_identity.h"
 #include "fault_switches.h"
-#include "state/json.h"
 #include "meter_history.h"
 #include "point_catalog.h"
 #include "sim_clock.h"
 #include "sim_options.h"
+#include "state/json.h"
 
 #include <QObject>
 #include <QStringList>

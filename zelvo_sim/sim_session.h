@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controller_cipher.h"
-#include "state/json.h"
 #include "sim_context.h"
+#include "state/json.h"
 
 #include <QElapsedTimer>
 #include <QObject>

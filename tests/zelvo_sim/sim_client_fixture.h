@@ -1,10 +1,10 @@
 #pragma once
 
-#include "state/json.h"
 #include "crypto/packet_codec.h"
 #include "crypto/rsa_key.h"
 #include "crypto/secure_data.h"
 #include "sim_app.h"
+#include "state/json.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

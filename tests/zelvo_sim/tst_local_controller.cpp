@@ -1,5 +1,5 @@
-#include "demo_data.h"
 #include "crypto/packet_codec.h"
+#include "demo_data.h"
 #include "sim_client_fixture.h"
 
 #include <QFile>

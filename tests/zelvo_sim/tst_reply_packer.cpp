@@ -1,8 +1,8 @@
 #include "controller_cipher.h"
+#include "crypto/zip_inflate.h"
 #include "reply_packer.h"
 #include "sim_client_fixture.h"
 #include "zip_deflate.h"
-#include "crypto/zip_inflate.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -3,31 +3,31 @@
 #include "chart_samples.h"
 
 #include "controls/check_box.h"
-#include "demo_page.h"
-#include "style/frame.h"
-#include "style/frame_circle.h"
 #include "controls/labeled_widget.h"
 #include "controls/list_item.h"
-#include "dialogs/modal_overlay.h"
 #include "controls/multi_selection.h"
 #include "controls/scrollable_display.h"
-#include "screen_frame.h"
 #include "controls/selectable_list.h"
 #include "controls/std_icon_button.h"
 #include "controls/std_switch.h"
 #include "controls/toggle_switch.h"
-#include "dialogs/zelvo_bottom_sheet.h"
 #include "controls/zelvo_button.h"
-#include "style/zelvo_colors.h"
-#include "dialogs/zelvo_dialog.h"
 #include "controls/zelvo_free_form_input.h"
 #include "controls/zelvo_icon_button.h"
-#include "style/zelvo_icons.h"
-#include "page/zelvo_page_controller.h"
-#include "dialogs/zelvo_popup_menu.h"
-#include "style/zelvo_style.h"
 #include "controls/zelvo_text_button.h"
 #include "controls/zelvo_text_input.h"
+#include "demo_page.h"
+#include "dialogs/modal_overlay.h"
+#include "dialogs/zelvo_bottom_sheet.h"
+#include "dialogs/zelvo_dialog.h"
+#include "dialogs/zelvo_popup_menu.h"
+#include "page/zelvo_page_controller.h"
+#include "screen_frame.h"
+#include "style/frame.h"
+#include "style/frame_circle.h"
+#include "style/zelvo_colors.h"
+#include "style/zelvo_icons.h"
+#include "style/zelvo_style.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDirIterator>
@@ -531,9 +531,9 @@ void GalleryView::addPages() {
 }
 
 void GalleryView::addCharts() {
-    auto* layout = new QVBoxLayout(
-        addSection(QStringLiteral("Charts"),
-                   QStringLiteral("24 hours, 30 days with a gap, 12 months, water and carbon donuts")));
+    auto* layout = new QVBoxLayout(addSection(
+        QStringLiteral("Charts"),
+        QStringLiteral("24 hours, 30 days with a gap, 12 months, water and carbon donuts")));
     layout->addWidget(ChartSamples::create());
 }
 

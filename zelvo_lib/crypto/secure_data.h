@@ -1,7 +1,7 @@
 #pragma once
 
-#include "state/json.h"
 #include "crypto/rsa_key.h"
+#include "state/json.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "settings/settings_document.h"
 
-#include "state/global_access.h"
 #include "session/zelvo_controller.h"
+#include "state/global_access.h"
 
 std::optional<SettingsDocument> SettingsDocument::fromCell(const GlobalAccess& access,
                                                            const QString& cellName) {

@@ -116,8 +116,8 @@ bool GlobalAccess::createController(std::shared_ptr<ConnectionProcess> handler) 
     // Deleted from the event loop: the old controller may be replaced from
     // inside one of its own callbacks.
     current_ = std::shared_ptr<ZelvoController>(
-        new ZelvoController(std::move(handler), logoutReason_, dateTimeInfo_,
-                            connectionSettings(), std::move(identity)),
+        new ZelvoController(std::move(handler), logoutReason_, dateTimeInfo_, connectionSettings(),
+                            std::move(identity)),
         [](ZelvoController* controller) { controller->deleteLater(); });
     return true;
 }

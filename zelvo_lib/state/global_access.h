@@ -1,12 +1,12 @@
 #pragma once
 
-#include "state/date_time_info.h"
 #include "link/connection_settings.h"
 #include "settings/installation_settings.h"
-#include "state/json.h"
 #include "settings/local_settings.h"
-#include "state/logout_reason.h"
 #include "settings/protected_store.h"
+#include "state/date_time_info.h"
+#include "state/json.h"
+#include "state/logout_reason.h"
 #include "state/state_cell.h"
 #include "state/string_table.h"
 

@@ -1,7 +1,7 @@
 #include "controls/list_item.h"
 
-#include "style/icon_view.h"
 #include "controls/side_scroll.h"
+#include "style/icon_view.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"

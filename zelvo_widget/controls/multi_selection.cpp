@@ -1,8 +1,8 @@
 #include "controls/multi_selection.h"
 
 #include "controls/check_box.h"
-#include "style/icon_view.h"
 #include "controls/side_scroll.h"
+#include "style/icon_view.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"

@@ -1,12 +1,12 @@
 #include "dialogs/zelvo_bottom_sheet.h"
 
+#include "controls/zelvo_icon_button.h"
+#include "dialogs/modal_overlay.h"
+#include "page/keyboard_inset.h"
 #include "style/decorated_box.h"
 #include "style/frame_circle.h"
-#include "page/keyboard_inset.h"
-#include "dialogs/modal_overlay.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
-#include "controls/zelvo_icon_button.h"
 #include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"
 

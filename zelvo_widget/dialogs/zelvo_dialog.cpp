@@ -1,8 +1,8 @@
 #include "dialogs/zelvo_dialog.h"
 
+#include "controls/zelvo_button.h"
 #include "dialogs/modal_overlay.h"
 #include "style/words.h"
-#include "controls/zelvo_button.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"
 

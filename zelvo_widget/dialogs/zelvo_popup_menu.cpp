@@ -1,9 +1,9 @@
 #include "dialogs/zelvo_popup_menu.h"
 
-#include "style/frame.h"
-#include "style/icon_view.h"
 #include "controls/list_item.h"
 #include "dialogs/modal_overlay.h"
+#include "style/frame.h"
+#include "style/icon_view.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"

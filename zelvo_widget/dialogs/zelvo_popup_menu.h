@@ -1,8 +1,8 @@
 #pragma once
 
+#include "page/zelvo_widget.h"
 #include "state/json.h"
 #include "state/state_cell.h"
-#include "page/zelvo_widget.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

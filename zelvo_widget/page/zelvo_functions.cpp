@@ -1,12 +1,12 @@
 #include "page/zelvo_functions.h"
 
-#include "page/login_status_source.h"
-#include "dialogs/modal_overlay.h"
 #include "controls/progress_spinner.h"
+#include "dialogs/modal_overlay.h"
+#include "page/login_status_source.h"
 #include "page/screen_area.h"
-#include "style/zelvo_colors.h"
 #include "page/zelvo_page.h"
 #include "page/zelvo_page_controller.h"
+#include "style/zelvo_colors.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "style/decorated_box.h"
-#include "state/json.h"
 #include "page/operation_cell.h"
 #include "page/zelvo_functions.h"
+#include "state/json.h"
+#include "style/decorated_box.h"
 
 #include <QHash>
 #include <QPointer>

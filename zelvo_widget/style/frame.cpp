@@ -1,7 +1,7 @@
 #include "style/frame.h"
 
-#include "style/emboss_painter.h"
 #include "page/screen_area.h"
+#include "style/emboss_painter.h"
 #include "style/zelvo_colors.h"
 
 #include <QEvent>

@@ -1,5 +1,5 @@
-#include "session/api_impl.h"
 #include "data/period_windows.h"
+#include "session/api_impl.h"
 #include "settings/settings_document.h"
 
 #include <QTest>

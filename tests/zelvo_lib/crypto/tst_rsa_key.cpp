@@ -1,5 +1,5 @@
-#include "state/json.h"
 #include "crypto/rsa_key.h"
+#include "state/json.h"
 
 #include <QDir>
 #include <QFile>

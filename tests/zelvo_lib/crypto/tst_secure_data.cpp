@@ -1,6 +1,6 @@
 #include "crypto/aes_cbc.h"
-#include "state/json.h"
 #include "crypto/secure_data.h"
+#include "state/json.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,8 +10,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
-#include <QTest>
 #include <QTcpSocket>
+#include <QTest>
 #include <QUdpSocket>
 
 const QString SessionFixture::watchdogReason =

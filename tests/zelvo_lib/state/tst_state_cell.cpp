@@ -1,6 +1,6 @@
+#include "global_access_fixture.h"
 #include "state/cell_names.h"
 #include "state/date_time_info.h"
-#include "global_access_fixture.h"
 #include "state/lib_extension.h"
 #include "state/state_cell.h"
 

@@ -1,13 +1,13 @@
-#include "style/frame.h"
-#include "style/frame_circle.h"
 #include "controls/list_item.h"
 #include "controls/std_icon_button.h"
-#include "widget_fixture.h"
 #include "controls/zelvo_button.h"
-#include "style/zelvo_colors.h"
 #include "controls/zelvo_icon_button.h"
-#include "style/zelvo_icons.h"
 #include "controls/zelvo_text_button.h"
+#include "style/frame.h"
+#include "style/frame_circle.h"
+#include "style/zelvo_colors.h"
+#include "style/zelvo_icons.h"
+#include "widget_fixture.h"
 
 #include <QLabel>
 #include <QTest>

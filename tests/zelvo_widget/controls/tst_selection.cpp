@@ -1,11 +1,11 @@
 #include "controls/check_box.h"
 #include "controls/list_item.h"
-#include "dialogs/modal_overlay.h"
 #include "controls/multi_selection.h"
 #include "controls/selectable_list.h"
-#include "widget_fixture.h"
-#include "style/zelvo_colors.h"
+#include "dialogs/modal_overlay.h"
 #include "dialogs/zelvo_popup_menu.h"
+#include "style/zelvo_colors.h"
+#include "widget_fixture.h"
 
 #include <QAbstractButton>
 #include <QFrame>

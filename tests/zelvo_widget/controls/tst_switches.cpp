@@ -1,8 +1,8 @@
 #include "controls/check_box.h"
 #include "controls/std_switch.h"
 #include "controls/toggle_switch.h"
-#include "widget_fixture.h"
 #include "style/zelvo_colors.h"
+#include "widget_fixture.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "page/keyboard_inset.h"
-#include "dialogs/modal_overlay.h"
-#include "widget_fixture.h"
-#include "dialogs/zelvo_bottom_sheet.h"
 #include "controls/zelvo_button.h"
-#include "style/zelvo_colors.h"
+#include "dialogs/modal_overlay.h"
+#include "dialogs/zelvo_bottom_sheet.h"
 #include "dialogs/zelvo_dialog.h"
+#include "page/keyboard_inset.h"
+#include "style/zelvo_colors.h"
+#include "widget_fixture.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>

@@ -1,15 +1,15 @@
+#include "controls/zelvo_button.h"
+#include "dialogs/modal_overlay.h"
 #include "page/app_bar.h"
-#include "session/connection_process.h"
 #include "page/keyboard_inset.h"
 #include "page/login_status_source.h"
-#include "dialogs/modal_overlay.h"
-#include "widget_fixture.h"
-#include "controls/zelvo_button.h"
-#include "style/zelvo_colors.h"
-#include "session/zelvo_controller.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page.h"
 #include "page/zelvo_page_controller.h"
+#include "session/connection_process.h"
+#include "session/zelvo_controller.h"
+#include "style/zelvo_colors.h"
+#include "widget_fixture.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "style/emboss_painter.h"
 #include "style/frame.h"
-#include "widget_fixture.h"
 #include "style/zelvo_colors.h"
+#include "widget_fixture.h"
 
 #include <QPainter>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "widget_fixture.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"
+#include "widget_fixture.h"
 
 #include <QDirIterator>
 #include <QFontInfo>
