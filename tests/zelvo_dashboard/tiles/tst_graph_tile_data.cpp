@@ -1,17 +1,10 @@
 #include "tiles/graph_tile_data.h"
+#include "tiles_fixture.h"
 
 #include <QLocale>
 #include <QTest>
 
 namespace {
-
-Json parsed(const QByteArray& text) {
-    std::optional<Json> value = JsonText::parse(text);
-    if (!value) {
-        qFatal("bad test document: %s", text.constData());
-    }
-    return *value;
-}
 
 std::vector<double> repeated(double value, int count) {
     return std::vector<double>(static_cast<size_t>(count), value);

@@ -3,6 +3,7 @@
 #include "style/zelvo_colors.h"
 #include "tiles/line_graph_tile_widget.h"
 #include "tiles/trend_arrow.h"
+#include "tiles_fixture.h"
 
 #include "widget_fixture.h"
 
@@ -12,14 +13,6 @@
 #include <QTest>
 
 namespace {
-
-Json parsed(const QByteArray& text) {
-    std::optional<Json> value = JsonText::parse(text);
-    if (!value) {
-        qFatal("bad test document: %s", text.constData());
-    }
-    return *value;
-}
 
 void setClock(const char* date, const char* time) {
     Json map = Json::object();
