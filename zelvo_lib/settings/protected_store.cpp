@@ -50,6 +50,8 @@ private:
         }
         case QKeychain::EntryNotFound:
             co_return Answer{Status::NotFound, {}, {}};
+        // No service, or one this build of the keychain library cannot
+        // use: either way there is no keychain on this host.
         case QKeychain::NoBackendAvailable:
         case QKeychain::NotImplemented:
         case QKeychain::OtherError:
