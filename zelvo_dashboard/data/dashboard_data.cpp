@@ -9,13 +9,15 @@
 #include <vector>
 
 namespace DashboardData {
-namespace {
 
 using DataSetTable::DataSet;
 using DataSetTable::Request;
 
-QCoro::Task<Json> request(std::shared_ptr<ZelvoController> controller, DataSet set,
-                          PeriodWindows::Windows windows, QStringList points) {
+QCoro::Task<Json> fetch(std::shared_ptr<ZelvoController> controller, DataSet set,
+                        PeriodWindows::Windows windows, QStringList points) {
+    if (!controller) {
+        co_return Json::object();
+    }
     ApiImpl& api = controller->api();
     if (const auto hours = windows.hours(set.period); hours && set.request == Request::Hourly) {
         co_return co_await api.get24hEnergyData(hours->date.year(), hours->date.month(),
@@ -36,8 +38,6 @@ QCoro::Task<Json> request(std::shared_ptr<ZelvoController> controller, DataSet s
     co_return Json::object();
 }
 
-} // namespace
-
 QCoro::Task<> load(GlobalAccess& access, DataSetTable::Source source) {
     const auto document = SettingsDocument::fromCell(access, DataSetTable::document(source));
     const auto controller = access.current();
@@ -50,7 +50,7 @@ QCoro::Task<> load(GlobalAccess& access, DataSetTable::Source source) {
     for (const DataSet& set : DataSetTable::rows) {
         if (set.source == source) {
             sets.emplace_back(
-                set.cell, co_await request(controller, set, windows, document->list(set.meters)));
+                set.cell, co_await fetch(controller, set, windows, document->list(set.meters)));
         }
     }
     for (auto& [name, series] : sets) {

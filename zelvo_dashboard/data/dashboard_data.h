@@ -2,9 +2,15 @@
 
 #include "data/data_set_table.h"
 
+#include "state/json.h"
+
 #include <QCoro/QCoroTask>
+#include <QStringList>
+
+#include <memory>
 
 class GlobalAccess;
+class ZelvoController;
 
 // Loads the period data sets of the energy and water tiles (the rows of
 // DataSetTable) and the list of air-quality rooms from the current
@@ -16,6 +22,11 @@ namespace DashboardData {
 QCoro::Task<> getEnergyData(GlobalAccess& access);
 QCoro::Task<> getWaterData(GlobalAccess& access);
 QCoro::Task<> getIaq(GlobalAccess& access);
+
+// Requests one data set's window for the meters; an empty map when the
+// request fails.
+QCoro::Task<Json> fetch(std::shared_ptr<ZelvoController> controller, DataSetTable::DataSet set,
+                        PeriodWindows::Windows windows, QStringList meters);
 
 // Requests and publishes every row of one source.
 QCoro::Task<> load(GlobalAccess& access, DataSetTable::Source source);

@@ -68,4 +68,9 @@ static_assert(std::ranges::all_of(rows, [](const DataSet& set) {
 // The cell of the settings document that a source reads.
 QLatin1StringView document(Source source);
 
+// The row of a data set cell.
+constexpr const DataSet& row(QLatin1StringView cell) {
+    return *std::ranges::find(rows, cell, &DataSet::cell);
+}
+
 } // namespace DataSetTable

@@ -16,9 +16,6 @@
 // rates, and which data sets an hourly refresh fetches again.
 namespace EnergyTileRules {
 
-// A refresh chain gives up after this many attempts: the first and 55 retries.
-inline constexpr int maxAttempts = 56;
-
 // The oldest record as the controller gives it: YYYYMMDDhhmm in local time.
 // Any other value reads as now, so that no period has history before it.
 QDateTime intToDateTime(qint64 oldestRecord, const QDateTime& now);
@@ -76,7 +73,8 @@ bool isValidData(const Json& series);
 // Every series is a non-empty map; null stands for a missing cell.
 bool allDataHere(std::initializer_list<const Json*> series);
 
-// An all-zero 24-hour reply only replaces a series that is all zeros too.
+// An all-zero 24-hour reply only replaces a series that is all zeros too;
+// an empty reply (a failed request) replaces nothing.
 bool acceptsHourly(const Json& present, const Json& reply);
 
 // The last key of the series' first point, as a day (YYYYMMDD) or as the

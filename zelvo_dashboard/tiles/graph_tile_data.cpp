@@ -1,5 +1,7 @@
 #include "tiles/graph_tile_data.h"
 
+#include "tiles/tile_categories.h"
+
 #include "charts/chart_label_builder.h"
 
 #include <QLocale>
@@ -126,17 +128,17 @@ ChartLabels GraphTileData::periodLabels(const QString& period, const QDateTime& 
         return {};
     }
     constexpr qint64 day = 24 * 3600;
-    if (period == QLatin1StringView("24_hours")) {
+    if (period == TilePeriod::hours24) {
         const QDateTime to = atHour(now.date(), now);
         return ChartLabelBuilder::createTimeLabel(to.addSecs(-day), to, std::chrono::hours(1));
     }
-    if (period == QLatin1StringView("7_days")) {
+    if (period == TilePeriod::days7) {
         return ChartLabelBuilder::createDayLabel(now.addSecs(-7 * day), now);
     }
-    if (period == QLatin1StringView("30_days")) {
+    if (period == TilePeriod::days30) {
         return ChartLabelBuilder::createDayLabel(now.addSecs(-30 * day), now);
     }
-    if (period == QLatin1StringView("12_months")) {
+    if (period == TilePeriod::months12) {
         const QDate date = now.date();
         // Built from the first of the month so that a day the month lacks
         // rolls over into the next one.

@@ -1,9 +1,17 @@
 #include "tiles/tile_body_factory.h"
 
+#include "tiles/energy_tile_live.h"
+#include "tiles/tile_categories.h"
+
 #include <QWidget>
 
 TileBodyFactory& TileBodyFactory::standard() {
-    static TileBodyFactory factory;
+    static TileBodyFactory factory = [] {
+        TileBodyFactory made;
+        made.add(TileCategory::energy,
+                 [](const TileBodyRequest& request) { return new EnergyTileLive(request); });
+        return made;
+    }();
     return factory;
 }
 

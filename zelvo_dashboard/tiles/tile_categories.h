@@ -24,3 +24,21 @@ inline bool isKnown(QStringView code) {
 }
 
 } // namespace TileCategory
+
+// The period codes of a tile's entry; "rotate" shows every period in turn.
+namespace TilePeriod {
+
+inline constexpr QLatin1StringView hours24{"24_hours"};
+inline constexpr QLatin1StringView days7{"7_days"};
+inline constexpr QLatin1StringView days30{"30_days"};
+inline constexpr QLatin1StringView months12{"12_months"};
+inline constexpr QLatin1StringView rotate{"rotate"};
+// In the order a rotating tile shows them.
+inline constexpr std::array<QLatin1StringView, 4> all{hours24, days7, days30, months12};
+
+// Whether a tile of that period shows the period.
+inline bool shows(QStringView tilePeriod, QLatin1StringView period) {
+    return tilePeriod == period || tilePeriod == rotate;
+}
+
+} // namespace TilePeriod

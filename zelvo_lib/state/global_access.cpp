@@ -184,5 +184,19 @@ void GlobalAccess::createNotifiers() {
 }
 
 void GlobalAccess::publish(const QString& name, Json value) {
-    setProvider(name, StateCell<JsonSnapshot>::of(JsonValue::snapshot(std::move(value))));
+    JsonSnapshot snapshot = JsonValue::snapshot(std::move(value));
+    if (const auto cell = getProvider<JsonSnapshot>(name)) {
+        cell->set(std::move(snapshot));
+        return;
+    }
+    setProvider(name, StateCell<JsonSnapshot>::of(std::move(snapshot)));
+}
+
+std::shared_ptr<StateCell<JsonSnapshot>> GlobalAccess::jsonCell(const QString& name) {
+    if (auto cell = getProvider<JsonSnapshot>(name)) {
+        return cell;
+    }
+    auto cell = StateCell<JsonSnapshot>::of(nullptr);
+    setProvider(name, cell);
+    return cell;
 }

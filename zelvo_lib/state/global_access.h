@@ -89,8 +89,12 @@ public:
         return std::dynamic_pointer_cast<StateCell<T>>(getProvider(name));
     }
     void clearProviders();
-    // Publishes a new cell holding the document or series under the name.
+    // Publishes the document or series under the name: into the cell that
+    // is there, so that its watchers see the new value, or a new cell.
     void publish(const QString& name, Json value);
+    // The document or series cell under the name; an empty one is put there
+    // when there is none, so that a watcher sees the first value published.
+    std::shared_ptr<StateCell<JsonSnapshot>> jsonCell(const QString& name);
 
     void createNotifiers();
     const std::shared_ptr<LogoutReason>& logoutReason() const { return logoutReason_; }

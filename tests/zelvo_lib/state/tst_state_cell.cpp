@@ -83,6 +83,28 @@ private Q_SLOTS:
         QCOMPARE(old->value(), QStringLiteral("old")); // cells outlive the directory entry
     }
 
+    void publishReachesWatchersOfTheName() {
+        QTemporaryDir dir;
+        GlobalAccess access(testConfig(dir.path()));
+        // A watcher may come before the first value.
+        const auto cell = access.jsonCell(QStringLiteral("energy24hState"));
+        QVERIFY(!cell->value());
+        QObject context;
+        int notified = 0;
+        cell->watch(&context, [&notified] { ++notified; });
+
+        access.publish(QStringLiteral("energy24hState"), Json::object({{"a", 1}}));
+        access.publish(QStringLiteral("energy24hState"), Json::object({{"a", 2}}));
+        QCOMPARE(notified, 2);
+        QCOMPARE(access.jsonCell(QStringLiteral("energy24hState")), cell);
+        QCOMPARE((*cell->value())["a"], Json(2));
+
+        // A cell of another type under the name is replaced, not written.
+        access.setProvider(CellName::logo, StateCell<QString>::of(QStringLiteral("x")));
+        access.publish(CellName::logo, Json::object());
+        QVERIFY(access.getProvider<JsonSnapshot>(CellName::logo));
+    }
+
     void toImageString_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
