@@ -97,7 +97,7 @@ private Q_SLOTS:
         access.publish(QStringLiteral("energy24hState"), Json::object({{"a", 2}}));
         QCOMPARE(notified, 2);
         QCOMPARE(access.jsonCell(QStringLiteral("energy24hState")), cell);
-        QCOMPARE((*cell->value())["a"], Json(2));
+        QVERIFY(cell->value()->at("a") == Json(2));
 
         // A cell of another type under the name is replaced, not written.
         access.setProvider(CellName::logo, StateCell<QString>::of(QStringLiteral("x")));

@@ -1,0 +1,285 @@
+#include "controls/scrollable_display.h"
+#include "data/data_set_names.h"
+#include "state/cell_names.h"
+#include "state/console_log.h"
+#include "state/global_access.h"
+#include "style/words.h"
+#include "style/zelvo_colors.h"
+#include "tiles/energy_tile_live.h"
+#include "tiles/eui_tile_widget.h"
+#include "tiles/layout_pattern_maker.h"
+#include "tiles/line_graph_tile_widget.h"
+#include "tiles/live_tile_card.h"
+#include "tiles/tile_pill.h"
+
+#include "energy_sets_fixture.h"
+#include "widget_fixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+TileBodyRequest request(int width, int height, const char* period, const char* key = "1") {
+    TileBodyRequest made;
+    made.category = QStringLiteral("energy_ef");
+    made.entry = Json{{"width", width}, {"height", height}, {"cat", "energy_ef"}};
+    if (period) {
+        made.entry["period"] = period;
+    }
+    made.tileKey = QString::fromLatin1(key);
+    made.dimensions = QSize(width, height);
+    made.screenSize = QSize(1920, 1080);
+    return made;
+}
+
+QStringList periodsOf(const EnergyTileLive& tile) {
+    QStringList periods;
+    for (const LineGraphTileWidget* graph : tile.graphs()) {
+        periods.append(graph->findChild<QLabel*>(QStringLiteral("period"))->text());
+    }
+    return periods;
+}
+
+// The console lines written while the log is on, from a file of their own.
+class ConsoleCapture {
+public:
+    ConsoleCapture() { ConsoleLog::setLogFile(dir_.filePath(QStringLiteral("console.log"))); }
+    ~ConsoleCapture() { ConsoleLog::setLogFile(QString()); }
+
+    QStringList lines(const QString& prefix) const {
+        QFile file(dir_.filePath(QStringLiteral("console.log")));
+        QStringList found;
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+                if (line.startsWith(prefix)) {
+                    found.append(line);
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+Json layoutOfEnergyTiles(int count) {
+    Json positions = Json::object();
+    for (int position = 1; position <= count; ++position) {
+        positions[std::to_string(position)] =
+            Json{{"width", 1}, {"height", 2}, {"cat", "energy_ef"}, {"period", "rotate"}};
+    }
+    return Json{{"pattern", "t30" + std::to_string(count - 2)}, {"positionData", positions}};
+}
+
+} // namespace
+
+class TestEnergyTileLive : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { initWidgetTests(); }
+    void init() { EnergySets::publishAll(); }
+    void cleanup() { GlobalAccess::rsys().clearProviders(); }
+
+    void arrangesBySize_data();
+    void arrangesBySize();
+    void showsNothingWithoutDocumentOrData();
+    void rebuildsKeepSlideAndWidgets();
+    void replacesGraphDataInPlace();
+    void euiPanelRatesTheYear();
+    void topOfTheHourStartsOneRefreshPerTile();
+};
+
+void TestEnergyTileLive::arrangesBySize_data() {
+    QTest::addColumn<QSize>("cells");
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<bool>("euiOn");
+    QTest::addColumn<QByteArray>("area");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<bool>("euiPart");
+    QTest::addColumn<bool>("euiPanel");
+    QTest::addColumn<QStringList>("periods");
+
+    const QStringList all{word(QStringLiteral("24_hours")), word(QStringLiteral("7_days")),
+                          word(QStringLiteral("30_days")), word(QStringLiteral("12_months"))};
+    const QStringList week{word(QStringLiteral("7_days"))};
+    QTest::newRow("1x1 rotating") << QSize(1, 1) << "rotate" << false << QByteArray("5200")
+                                  << false << false << false << all;
+    QTest::newRow("3x1 with intensity beside")
+        << QSize(3, 1) << "7_days" << true << QByteArray("5200") << false << true << true << week;
+    QTest::newRow("1x2 with intensity below")
+        << QSize(1, 2) << "7_days" << true << QByteArray("5200") << true << true << true << week;
+    QTest::newRow("2x1 without area drops the intensity")
+        << QSize(2, 1) << "7_days" << true << QByteArray("") << false << false << false << week;
+    QTest::newRow("2x2 without area keeps an empty half")
+        << QSize(2, 2) << "7_days" << true << QByteArray("") << true << true << false << week;
+    QTest::newRow("no period shows nothing")
+        << QSize(2, 2) << "" << false << QByteArray("5200") << true << false << false
+        << QStringList();
+}
+
+void TestEnergyTileLive::arrangesBySize() {
+    QFETCH(QSize, cells);
+    QFETCH(QString, period);
+    QFETCH(bool, euiOn);
+    QFETCH(QByteArray, area);
+    QFETCH(bool, vertical);
+    QFETCH(bool, euiPart);
+    QFETCH(bool, euiPanel);
+    QFETCH(QStringList, periods);
+    EnergySets::publishAll(euiOn, area.constData());
+
+    EnergyTileLive tile(request(cells.width(), cells.height(), qPrintable(period)));
+    tile.resize(cells.width() * 600, cells.height() * 450);
+    tile.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tile));
+
+    QCOMPARE(tile.vertical(), vertical);
+    QCOMPARE(periodsOf(tile), periods);
+    QCOMPARE(tile.slideshow()->autoPlay(), periods.size() >= 2);
+    QCOMPARE(tile.euiDisplay(), euiPart);
+    QCOMPARE(tile.euiPanel() != nullptr, euiPanel);
+    auto* part = tile.findChild<QWidget*>(QStringLiteral("euiPart"));
+    QCOMPARE(part->isVisible(), euiPart);
+    QCOMPARE(tile.findChild<QWidget*>(QStringLiteral("divider"))->isVisible(), euiPart);
+    if (periods.isEmpty()) {
+        QVERIFY(tile.isEmpty());
+        return;
+    }
+    // The graphs and the intensity part share the tile equally; without the
+    // part the graphs take all of it.
+    const QRect graphs = tile.slideshow()->geometry();
+    if (!euiPart) {
+        QCOMPARE(graphs.size(), tile.size());
+    } else if (vertical) {
+        QCOMPARE(graphs.width(), tile.width());
+        QVERIFY(qAbs(graphs.height() - part->height()) <= 1);
+        QVERIFY(part->geometry().top() > graphs.bottom());
+    } else {
+        QCOMPARE(graphs.height(), tile.height());
+        QVERIFY(qAbs(graphs.width() - part->width()) <= 1);
+        QVERIFY(part->geometry().left() > graphs.right());
+    }
+}
+
+void TestEnergyTileLive::showsNothingWithoutDocumentOrData() {
+    {
+        GlobalAccess::rsys().publish(CellName::energySettings, Json::object());
+        EnergyTileLive tile(request(2, 1, "rotate"));
+        QVERIFY(tile.isEmpty());
+        QVERIFY(tile.graphs().isEmpty());
+        // The document comes: the same tile fills.
+        GlobalAccess::rsys().publish(CellName::energySettings, EnergySets::energyDocument(true));
+        QVERIFY(!tile.isEmpty());
+        QCOMPARE(tile.graphs().size(), 4);
+    }
+    // A period whose previous series is missing is not shown.
+    GlobalAccess::rsys().publish(DataSetName::energy30dPrevState, Json::object());
+    EnergyTileLive rotating(request(1, 1, "rotate", "2"));
+    QCOMPARE(rotating.graphs().size(), 3);
+    EnergyTileLive month(request(1, 1, "30_days", "2"));
+    QVERIFY(month.isEmpty());
+}
+
+void TestEnergyTileLive::rebuildsKeepSlideAndWidgets() {
+    EnergyTileLive tile(request(2, 1, "rotate", "2"));
+    tile.resize(1200, 450);
+    tile.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tile));
+    tile.slideshow()->showNext();
+    QTRY_VERIFY(!tile.slideshow()->isSliding());
+    tile.slideshow()->showNext();
+    QTRY_VERIFY(!tile.slideshow()->isSliding());
+    QCOMPARE(tile.slideshow()->currentIndex(), 2);
+    const QList<LineGraphTileWidget*> graphs = tile.graphs();
+    const QList<QWidget*> widgets = tile.findChildren<QWidget*>();
+
+    for (const char* time : {"10:31:00", "10:45:10", "11:05:00", "23:59:59"}) {
+        EnergySets::setClock("2024-03-16", time);
+    }
+    // New snapshots of the same values, then really new values.
+    GlobalAccess::rsys().publish(DataSetName::energy7dState,
+                                 *GlobalAccess::rsys().jsonCell(DataSetName::energy7dState)->value());
+    GlobalAccess::rsys().publish(DataSetName::energy24hState, EnergySets::hours(30));
+
+    QCOMPARE(tile.slideshow()->currentIndex(), 2);
+    QCOMPARE(tile.graphs(), graphs);
+    QCOMPARE(tile.findChildren<QWidget*>(), widgets);
+    QVERIFY(tile.slideshow()->autoPlay());
+}
+
+void TestEnergyTileLive::replacesGraphDataInPlace() {
+    EnergyTileLive tile(request(1, 1, "24_hours", "2"));
+    LineGraphTileWidget* graph = tile.graphs().value(0);
+    QVERIFY(graph);
+    const double before = graph->values().total;
+    GlobalAccess::rsys().publish(DataSetName::energy24hState, EnergySets::hours(30));
+    QCOMPARE(tile.graphs().value(0), graph);
+    QCOMPARE(graph->values().total, before + 24 * 20);
+
+    // A history that no longer reaches the previous day hides the comparison.
+    GlobalAccess::rsys().getProvider<qint64>(QString(CellName::oldestEnergy))->set(202403140000);
+    QVERIFY(!tile.previousData().hours24);
+    QVERIFY(!graph->findChild<QWidget*>(QStringLiteral("comparison"))->isVisibleTo(graph));
+}
+
+void TestEnergyTileLive::euiPanelRatesTheYear() {
+    EnergyTileLive tile(request(3, 1, "7_days"));
+    EuiTileWidget* panel = tile.euiPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->value(), 200.0);
+    QCOMPARE(panel->rating(), QStringLiteral("good"));
+    QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("value"))->text(), QStringLiteral("200.00"));
+    QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("unit"))->text(),
+             QStringLiteral("kWh/") + word(QStringLiteral("sqm")));
+    auto* pill = panel->findChild<TilePill*>(QStringLiteral("rating"));
+    QCOMPARE(pill->text(), word(QStringLiteral("good")));
+    QCOMPARE(pill->look().text, QColor::fromRgba(ZelvoColors::ratingGood));
+
+    // Lower thresholds move the same building to "moderate" in the same panel.
+    Json energy = EnergySets::energyDocument(true);
+    energy["eui_rating_threshold"] = Json{{"excellent", 100}, {"good", 150}};
+    GlobalAccess::rsys().publish(CellName::energySettings, energy);
+    QCOMPARE(tile.euiPanel(), panel);
+    QCOMPARE(panel->rating(), QStringLiteral("moderate"));
+    QCOMPARE(pill->look().text, QColor::fromRgba(ZelvoColors::ratingModerate));
+
+    QCOMPARE(EuiTileWidget::getRatingColor(QStringLiteral("excellent")),
+             QColor::fromRgba(ZelvoColors::ratingExcellent));
+    QCOMPARE(EuiTileWidget::getRatingColor(QStringLiteral("unknown")), QColor(Qt::white));
+}
+
+void TestEnergyTileLive::topOfTheHourStartsOneRefreshPerTile() {
+    ConsoleCapture console;
+    LayoutPatternMaker::Options options;
+    options.dbLayout = layoutOfEnergyTiles(3);
+    options.screenSize = QSize(1920, 1080);
+    LayoutPatternMaker maker(TileDisplay::live, options);
+    QCOMPARE(qobject_cast<LiveTileCard*>(maker.tile(3))->body()->metaObject()->className(),
+             "EnergyTileLive");
+
+    // The dashboard hands the same layout again on every clock value.
+    for (const char* time : {"10:59:59", "11:00:05", "11:00:40", "11:01:00"}) {
+        EnergySets::setClock("2024-03-16", time);
+        maker.setDbLayout(layoutOfEnergyTiles(3));
+    }
+    const QStringList started = console.lines(QStringLiteral("updateData: "));
+    QCOMPARE(started.size(), 6);
+    QCOMPARE(started.count(QStringLiteral("updateData: 2024-03-16 11:00:05.000 numRetry: 0")), 3);
+    QCOMPARE(started.count(QStringLiteral("updateData: 2024-03-16 11:00:40.000 numRetry: 0")), 3);
+
+    // A tile that leaves the screen starts nothing more.
+    Json layout = layoutOfEnergyTiles(3);
+    layout["positionData"]["2"]["cat"] = "water_ef";
+    maker.setDbLayout(layout);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EnergySets::setClock("2024-03-16", "12:00:00");
+    QCOMPARE(console.lines(QStringLiteral("updateData: ")).size(), 8);
+}
+
+QTEST_MAIN(TestEnergyTileLive)
+#include "tst_energy_tile_live.moc"
