@@ -43,8 +43,8 @@ qint64 oldestRecord() {
 } // namespace
 
 EnergyTileLive::EnergyTileLive(const TileBodyRequest& request, QWidget* parent)
-    : QWidget(parent), tileKey_(request.tileKey),
-      dimensions_(request.dimensions), screenSize_(request.screenSize),
+    : QWidget(parent), tileKey_(request.tileKey), dimensions_(request.dimensions),
+      screenSize_(request.screenSize),
       period_(JsonValue::text(request.entry, "period").value_or(QString())),
       vertical_(dimensions_.height() > dimensions_.width() || dimensions_.height() == 2) {
     layout_ = new QBoxLayout(vertical_ ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
@@ -73,7 +73,8 @@ EnergyTileLive::EnergyTileLive(const TileBodyRequest& request, QWidget* parent)
 
     GlobalAccess& access = GlobalAccess::rsys();
     access.dateTimeInfo()->watch(this, [this] { onClock(); });
-    for (const QLatin1StringView document : {CellName::energySettings, CellName::buildingSettings}) {
+    for (const QLatin1StringView document :
+         {CellName::energySettings, CellName::buildingSettings}) {
         access.jsonCell(document)->watch(this, [this] { build(); });
     }
     if (const auto oldest = access.getProvider<qint64>(QString(CellName::oldestEnergy))) {
@@ -93,8 +94,7 @@ QCoro::Task<> EnergyTileLive::updateData(QDateTime now, int numRetry) {
     const EnergyTileRefresh::Tile tile{tileKey_, period_, dimensions_};
     const QPointer<QObject> guard(this);
     return RefreshChain::run(
-        guard,
-        [guard, tile](QDateTime at) { return EnergyTileRefresh::attempt(guard, tile, at); },
+        guard, [guard, tile](QDateTime at) { return EnergyTileRefresh::attempt(guard, tile, at); },
         std::move(now), numRetry);
 }
 
@@ -199,15 +199,14 @@ void EnergyTileLive::updateEuiPanel(bool shown) {
         euiInputs_ = {};
         return;
     }
-    const EuiInputs inputs{valueOf(DataSetName::eui12mState),
-                           valueOf(CellName::buildingSettings),
+    const EuiInputs inputs{valueOf(DataSetName::eui12mState), valueOf(CellName::buildingSettings),
                            valueOf(CellName::energySettings)};
     const EnergyTileRules::Thresholds thresholds =
         EnergyTileRules::thresholds(documentOf(inputs.energy));
     if (!euiPanel_) {
-        euiPanel_ = new EuiTileWidget(word(QStringLiteral("eui_hint")), *inputs.series,
-                                      documentOf(inputs.building), thresholds, screenSize_,
-                                      euiPart_);
+        euiPanel_ =
+            new EuiTileWidget(word(QStringLiteral("eui_hint")), *inputs.series,
+                              documentOf(inputs.building), thresholds, screenSize_, euiPart_);
         euiPart_->layout()->addWidget(euiPanel_);
     } else if (!(inputs == euiInputs_)) {
         euiPanel_->setData(*inputs.series, documentOf(inputs.building), thresholds);

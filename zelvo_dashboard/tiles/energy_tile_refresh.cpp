@@ -38,13 +38,17 @@ struct Requests {
         if (!guard) {
             co_return std::nullopt;
         }
-        Json reply = co_await DashboardData::fetch(controller, DataSetTable::row(cell), windows,
-                                                   meters);
+        Json reply =
+            co_await DashboardData::fetch(controller, DataSetTable::row(cell), windows, meters);
         if (!guard) {
             co_return std::nullopt;
         }
         co_return reply;
     }
+
+    // Whether a daily or monthly reply brought the period. Without meters an
+    // empty series is the whole answer: asking again cannot bring more.
+    bool came(const Json& reply) const { return hasData(reply) || meters.isEmpty(); }
 
     void doWrite(QLatin1StringView cell, Json series) const {
         if (guard) {
@@ -75,7 +79,7 @@ QCoro::Task<std::optional<Pair>> askPair(const Requests& requests, QLatin1String
         came = {EnergyTileRules::acceptsHourly(present(current), *now),
                 EnergyTileRules::acceptsHourly(present(previous), *before)};
     } else {
-        came = {hasData(*now), hasData(*before)};
+        came = {requests.came(*now), requests.came(*before)};
     }
     if (came.current && came.previous) {
         requests.doWrite(current, *now);
@@ -112,20 +116,16 @@ QCoro::Task<bool> attempt(QPointer<QObject> guard, Tile tile, QDateTime now) {
     const Json energy = present(CellName::energySettings);
     const SettingsDocument document(energy);
     const QStringList meters = document.list("meter");
-    // Without meters there is nothing to ask for, now or a minute later.
-    if (meters.isEmpty()) {
-        co_return true;
-    }
     const auto oldestCell = access.getProvider<qint64>(QString(CellName::oldestEnergy));
     const qint64 oldest = oldestCell ? oldestCell->value() : 0;
-    const Requests requests{guard, access.current(), EnergyTileRules::windows(now, energy),
-                            meters};
+    const Requests requests{guard, access.current(), EnergyTileRules::windows(now, energy), meters};
 
     bool euiShown = EnergyTileRules::euiDisplay(energy, tile.tileKey);
     bool euiAvailable = false;
     if (euiShown) {
         euiAvailable = EnergyTileRules::euiAvailable(
-            now, energy, oldest, EnergyTileRules::buildingArea(present(CellName::buildingSettings)));
+            now, energy, oldest,
+            EnergyTileRules::buildingArea(present(CellName::buildingSettings)));
         euiShown = EnergyTileRules::keepsEuiDisplay(euiShown, euiAvailable, tile.dimensions.width(),
                                                     tile.dimensions.height());
     }
@@ -169,10 +169,10 @@ QCoro::Task<bool> attempt(QPointer<QObject> guard, Tile tile, QDateTime now) {
         }
         ConsoleLog::line(QStringLiteral("dtEuiEnd: ") +
                          RefreshChain::text(requests.windows.euiYear.to));
-        if (hasData(*year)) {
+        if (requests.came(*year)) {
             requests.doWrite(eui12mState, *year);
         }
-        complete = complete && hasData(*year);
+        complete = complete && requests.came(*year);
     }
 
     if (TilePeriod::shows(tile.period, TilePeriod::months12) &&

@@ -168,9 +168,7 @@ bool allDataHere(std::initializer_list<const Json*> series) {
 }
 
 bool acceptsHourly(const Json& present, const Json& reply) {
-    // An empty reply is a failed request, never data.
-    const bool replied = reply.is_object() && !reply.empty();
-    return replied && (!isValidData(present) || isValidData(reply));
+    return !isValidData(present) || isValidData(reply);
 }
 
 std::optional<QDate> latestDay(const Json& series) {

@@ -73,8 +73,8 @@ bool isValidData(const Json& series);
 // Every series is a non-empty map; null stands for a missing cell.
 bool allDataHere(std::initializer_list<const Json*> series);
 
-// An all-zero 24-hour reply only replaces a series that is all zeros too;
-// an empty reply (a failed request) replaces nothing.
+// An all-zero 24-hour reply (which is also what a failed request brings)
+// only replaces a series that is all zeros too.
 bool acceptsHourly(const Json& present, const Json& reply);
 
 // The last key of the series' first point, as a day (YYYYMMDD) or as the

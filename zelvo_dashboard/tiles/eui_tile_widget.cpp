@@ -56,10 +56,9 @@ EuiTileWidget::EuiTileWidget(QString hintText, Json euiSeries, Json buildingDocu
                                       QColor::fromRgba(ZelvoColors::active), width / 65.0,
                                       std::nullopt, this),
                          0, Qt::AlignVCenter);
-    auto* title = new LinesLabel(word(QStringLiteral("eui")),
-                                 ZelvoStyle::font({fontSize(1.0 / 100), QFont::Bold}),
-                                 QColor::fromRgba(ZelvoStyle::themeTextColour), 2,
-                                 Qt::AlignLeft, this);
+    auto* title = new LinesLabel(
+        word(QStringLiteral("eui")), ZelvoStyle::font({fontSize(1.0 / 100), QFont::Bold}),
+        QColor::fromRgba(ZelvoStyle::themeTextColour), 2, Qt::AlignLeft, this);
     title->setObjectName(QStringLiteral("title"));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleLine->addWidget(title, 1, Qt::AlignVCenter);
@@ -87,8 +86,8 @@ EuiTileWidget::EuiTileWidget(QString hintText, Json euiSeries, Json buildingDocu
     valueLine->addWidget(unit_, 0, Qt::AlignVCenter);
     valueLine->addSpacing(8);
     ratingPill_ = new TilePill(QString(),
-                               {ZelvoStyle::font({fontSize(1.0 / 110), QFont::Medium}),
-                                QColor(), QColor(), QMargins(pillInset, 2, pillInset, 2)},
+                               {ZelvoStyle::font({fontSize(1.0 / 110), QFont::Medium}), QColor(),
+                                QColor(), QMargins(pillInset, 2, pillInset, 2)},
                                this);
     ratingPill_->setObjectName(QStringLiteral("rating"));
     valueLine->addWidget(ratingPill_, 0, Qt::AlignVCenter);
@@ -107,9 +106,9 @@ EuiTileWidget::EuiTileWidget(QString hintText, Json euiSeries, Json buildingDocu
     auto* hintLayout = new QVBoxLayout(hintBox);
     const int hintInset = qRound(width / 80.0);
     hintLayout->setContentsMargins(hintInset, hintInset, hintInset, hintInset);
-    hint_ = new LinesLabel(std::move(hintText),
-                           ZelvoStyle::font({fontSize(1.0 / 100), QFont::Medium}),
-                           QColor::fromRgba(ZelvoColors::hint), 4, Qt::AlignHCenter, hintBox);
+    hint_ =
+        new LinesLabel(std::move(hintText), ZelvoStyle::font({fontSize(1.0 / 100), QFont::Medium}),
+                       QColor::fromRgba(ZelvoColors::hint), 4, Qt::AlignHCenter, hintBox);
     hint_->setObjectName(QStringLiteral("hint"));
     hintLayout->addWidget(hint_);
     root->addWidget(hintBox);

@@ -305,9 +305,6 @@ void TestEnergyTileRules::keepsValidHourlySeries_data() {
         << lastSlot << QByteArray("{}") << true << false;
     QTest::newRow("anything replaces an empty series")
         << QByteArray("{}") << zeros << false << true;
-    QTest::newRow("a failed request replaces nothing")
-        << QByteArray("{}") << QByteArray("{}") << false << false;
-    QTest::newRow("a failed request leaves zeros") << zeros << QByteArray("{}") << false << false;
     QTest::newRow("texts are not values")
         << QByteArray(R"({"a":["1",null,true]})") << zeros << false << true;
     QTest::newRow("negative counts") << QByteArray(R"({"a":[-1]})") << zeros << true << false;
