@@ -2,6 +2,7 @@
 #include "gallery_view.h"
 #include "state/global_access.h"
 #include "style/zelvo_style.h"
+#include "tiles_view.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,7 +21,28 @@ void prepareGlobalState(const QTemporaryDir& dir) {
     config.dataDir = dir.path();
     config.secretsBackend = ProtectedStore::Backend::File;
     GlobalAccess::configure(config);
-    QCoro::connect(GlobalAccess::rsys().stringTable().loadStringTable(), qApp, [](bool) {});
+    QCoro::waitFor(GlobalAccess::rsys().stringTable().loadStringTable());
+}
+
+// "1920x1080" → that size; nothing for anything else.
+QSize sizeFrom(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('x'));
+    bool wide = false;
+    bool high = false;
+    const QSize size =
+        parts.size() == 2 ? QSize(parts[0].toInt(&wide), parts[1].toInt(&high)) : QSize();
+    return wide && high && !size.isEmpty() ? size : QSize();
+}
+
+int saveAfterBuilding(QWidget* view, const QString& screenshot) {
+    // A few turns of the loop: pages build, the stacked page arrives.
+    QTimer::singleShot(400, qApp, [view, screenshot] {
+        const bool saved = view->grab().save(screenshot);
+        std::fprintf(stderr, "widget_gallery: %s %s\n", saved ? "wrote" : "could not write",
+                     qPrintable(screenshot));
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+    return qApp->exec();
 }
 
 } // namespace
@@ -41,6 +63,13 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("screenshot"),
                       QStringLiteral("Render the gallery offscreen into a PNG file and exit."),
                       QStringLiteral("file")});
+    parser.addOption({QStringLiteral("tiles"),
+                      QStringLiteral("Show the layout pattern (t201 … t601) with energy tiles "
+                                     "filled with the simulator's demo data."),
+                      QStringLiteral("pattern")});
+    parser.addOption({QStringLiteral("size"),
+                      QStringLiteral("The screen the tiles are laid out on (default 1920x1080)."),
+                      QStringLiteral("WxH"), QStringLiteral("1920x1080")});
     parser.process(app);
 
     QTemporaryDir dataDir;
@@ -50,20 +79,25 @@ int main(int argc, char* argv[]) {
     }
     ZelvoStyle::applyTheme();
 
+    if (parser.isSet(QStringLiteral("tiles"))) {
+        const QSize screen = sizeFrom(parser.value(QStringLiteral("size")));
+        if (screen.isEmpty()) {
+            std::fputs("widget_gallery: --size takes WIDTHxHEIGHT\n", stderr);
+            return 2;
+        }
+        auto* tiles = new TilesView(parser.value(QStringLiteral("tiles")), screen);
+        tiles->setWindowTitle(QStringLiteral("Tiles"));
+        tiles->show();
+        return screenshot.isEmpty() ? app.exec() : saveAfterBuilding(tiles, screenshot);
+    }
+
     auto* gallery = new GalleryView;
     if (!screenshot.isEmpty()) {
         gallery->adjustSize();
         gallery->show();
         QCoreApplication::processEvents();
         gallery->openOverlays();
-        // A few turns of the loop: pages build, the stacked page arrives.
-        QTimer::singleShot(400, &app, [gallery, screenshot] {
-            const bool saved = gallery->grab().save(screenshot);
-            std::fprintf(stderr, "widget_gallery: %s %s\n", saved ? "wrote" : "could not write",
-                         qPrintable(screenshot));
-            QCoreApplication::exit(saved ? 0 : 1);
-        });
-        return app.exec();
+        return saveAfterBuilding(gallery, screenshot);
     }
     QScrollArea window;
     window.setWidget(gallery);

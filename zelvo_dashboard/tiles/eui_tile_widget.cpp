@@ -93,6 +93,10 @@ EuiTileWidget::EuiTileWidget(QString hintText, Json euiSeries, Json buildingDocu
     valueLine->addWidget(ratingPill_, 0, Qt::AlignVCenter);
     valueLine->addStretch(1);
     root->addLayout(valueLine);
+    valueLine_ = valueLine;
+    ratingLine_ = new QHBoxLayout;
+    ratingLine_->addStretch(1);
+    root->addLayout(ratingLine_);
 
     root->addStretch(1);
 
@@ -155,6 +159,33 @@ void EuiTileWidget::recompute() {
     const QColor colour = getRatingColor(rating_);
     ratingPill_->setText(word(rating_));
     ratingPill_->setColours(colour, tinted(colour));
+    placeRating();
+}
+
+bool EuiTileWidget::ratingUnder() const {
+    return ratingLine_->indexOf(ratingPill_) >= 0;
+}
+
+void EuiTileWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeRating();
+}
+
+void EuiTileWidget::placeRating() {
+    // The rating goes under the value rather than shrink out of sight.
+    const int beside = valueText_->sizeHint().width() + 5 + unit_->sizeHint().width() + 8 +
+                       ratingPill_->sizeHint().width();
+    const bool under = beside > contentsRect().width();
+    if (under == ratingUnder()) {
+        return;
+    }
+    if (under) {
+        valueLine_->removeWidget(ratingPill_);
+        ratingLine_->insertWidget(0, ratingPill_, 0, Qt::AlignVCenter);
+    } else {
+        ratingLine_->removeWidget(ratingPill_);
+        valueLine_->insertWidget(valueLine_->count() - 1, ratingPill_, 0, Qt::AlignVCenter);
+    }
 }
 
 int EuiTileWidget::fontSize(qreal fraction) const {

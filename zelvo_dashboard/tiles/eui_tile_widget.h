@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class LinesLabel;
+class QHBoxLayout;
 class QLabel;
 class TilePill;
 
@@ -32,9 +33,15 @@ public:
     // The colour of a rating word; white for anything else.
     static QColor getRatingColor(const QString& rating);
     static int padding(int screenWidth);
+    // Whether the rating stands under the value, for lack of room beside it.
+    bool ratingUnder() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void recompute();
+    void placeRating();
     int fontSize(qreal fraction) const;
 
     Json euiSeries_;
@@ -48,4 +55,6 @@ private:
     QLabel* unit_ = nullptr;
     TilePill* ratingPill_ = nullptr;
     LinesLabel* hint_ = nullptr;
+    QHBoxLayout* valueLine_ = nullptr;
+    QHBoxLayout* ratingLine_ = nullptr;
 };

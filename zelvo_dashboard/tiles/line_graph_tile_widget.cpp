@@ -1,6 +1,7 @@
 #include "tiles/line_graph_tile_widget.h"
 
 #include "charts/zelvo_chart.h"
+#include "controls/lines_label.h"
 #include "state/global_access.h"
 #include "style/decorated_box.h"
 #include "style/icon_view.h"
@@ -115,10 +116,11 @@ void LineGraphTileWidget::buildTitle(QVBoxLayout* root) {
     line->addWidget(icon_, 0, Qt::AlignVCenter);
     line->addSpacing(narrow_ ? 3 : 5);
 
-    title_ = textLabel(ZelvoStyle::font({fontSize(1.0 / 100), QFont::Bold}),
-                       ZelvoStyle::themeTextColour, this);
+    // A long title ends in an ellipsis where the pill begins.
+    title_ =
+        new LinesLabel(titleFor(category_), ZelvoStyle::font({fontSize(1.0 / 100), QFont::Bold}),
+                       QColor::fromRgba(ZelvoStyle::themeTextColour), 1, Qt::AlignLeft, this);
     title_->setObjectName(QStringLiteral("title"));
-    title_->setText(titleFor(category_));
     // A long title gives way to the pill instead of widening the tile.
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(title_, 1, Qt::AlignVCenter);

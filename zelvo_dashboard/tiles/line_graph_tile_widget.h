@@ -11,6 +11,7 @@
 
 class DecoratedBox;
 class IconView;
+class LinesLabel;
 class QGridLayout;
 class QLabel;
 class QVBoxLayout;
@@ -84,7 +85,7 @@ private:
     std::optional<bool> comparisonUnder_;
 
     IconView* icon_ = nullptr;
-    QLabel* title_ = nullptr;
+    LinesLabel* title_ = nullptr;
     DecoratedBox* pill_ = nullptr;
     QLabel* pillText_ = nullptr;
     QWidget* summary_ = nullptr;

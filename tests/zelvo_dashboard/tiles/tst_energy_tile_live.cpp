@@ -107,8 +107,8 @@ void TestEnergyTileLive::arrangesBySize_data() {
     const QStringList all{word(QStringLiteral("24_hours")), word(QStringLiteral("7_days")),
                           word(QStringLiteral("30_days")), word(QStringLiteral("12_months"))};
     const QStringList week{word(QStringLiteral("7_days"))};
-    QTest::newRow("1x1 rotating") << QSize(1, 1) << "rotate" << false << QByteArray("5200")
-                                  << false << false << false << all;
+    QTest::newRow("1x1 rotating") << QSize(1, 1) << "rotate" << false << QByteArray("5200") << false
+                                  << false << false << all;
     QTest::newRow("3x1 with intensity beside")
         << QSize(3, 1) << "7_days" << true << QByteArray("5200") << false << true << true << week;
     QTest::newRow("1x2 with intensity below")
@@ -117,9 +117,8 @@ void TestEnergyTileLive::arrangesBySize_data() {
         << QSize(2, 1) << "7_days" << true << QByteArray("") << false << false << false << week;
     QTest::newRow("2x2 without area keeps an empty half")
         << QSize(2, 2) << "7_days" << true << QByteArray("") << true << true << false << week;
-    QTest::newRow("no period shows nothing")
-        << QSize(2, 2) << "" << false << QByteArray("5200") << true << false << false
-        << QStringList();
+    QTest::newRow("no period shows nothing") << QSize(2, 2) << "" << false << QByteArray("5200")
+                                             << true << false << false << QStringList();
 }
 
 void TestEnergyTileLive::arrangesBySize() {
@@ -202,8 +201,9 @@ void TestEnergyTileLive::rebuildsKeepSlideAndWidgets() {
         EnergySets::setClock("2024-03-16", time);
     }
     // New snapshots of the same values, then really new values.
-    GlobalAccess::rsys().publish(DataSetName::energy7dState,
-                                 *GlobalAccess::rsys().jsonCell(DataSetName::energy7dState)->value());
+    GlobalAccess::rsys().publish(
+        DataSetName::energy7dState,
+        *GlobalAccess::rsys().jsonCell(DataSetName::energy7dState)->value());
     GlobalAccess::rsys().publish(DataSetName::energy24hState, EnergySets::hours(30));
 
     QCOMPARE(tile.slideshow()->currentIndex(), 2);
@@ -247,6 +247,17 @@ void TestEnergyTileLive::euiPanelRatesTheYear() {
     QCOMPARE(tile.euiPanel(), panel);
     QCOMPARE(panel->rating(), QStringLiteral("moderate"));
     QCOMPARE(pill->look().text, QColor::fromRgba(ZelvoColors::ratingModerate));
+
+    // Where there is no room beside the value, the rating goes under it.
+    EuiTileWidget alone(QStringLiteral("hint"), Json::object(), EnergySets::buildingDocument(), {},
+                        QSize(1920, 1080));
+    alone.resize(700, 300);
+    alone.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&alone));
+    QVERIFY(!alone.ratingUnder());
+    alone.resize(160, 300);
+    QTRY_VERIFY(alone.ratingUnder());
+    QTRY_VERIFY(alone.findChild<TilePill*>(QStringLiteral("rating"))->scale() > 0.99);
 
     QCOMPARE(EuiTileWidget::getRatingColor(QStringLiteral("excellent")),
              QColor::fromRgba(ZelvoColors::ratingExcellent));

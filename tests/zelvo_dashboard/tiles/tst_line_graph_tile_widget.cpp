@@ -1,4 +1,5 @@
 #include "charts/zelvo_chart.h"
+#include "controls/lines_label.h"
 #include "state/global_access.h"
 #include "style/zelvo_colors.h"
 #include "tiles/line_graph_tile_widget.h"
@@ -177,7 +178,7 @@ void TestLineGraphTileWidget::showsTitleSummaryAndChart() {
     options.prevDataExist = prevDataExist;
     LineGraphTileWidget body(category, parsed(data), period, QSize(1920, 1080), options);
 
-    QCOMPARE(textOf(body, "title"), title);
+    QCOMPARE(body.findChild<LinesLabel*>(QStringLiteral("title"))->text(), title);
     QCOMPARE(textOf(body, "total"), total);
     QCOMPARE(textOf(body, "unit"), unit);
     QCOMPARE(visible(body, "period"), !pill.isEmpty());
