@@ -3,6 +3,7 @@
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
+#include "tiles/energy_tile_live.h"
 #include "tiles/layout_pattern_maker.h"
 #include "tiles/live_tile_card.h"
 #include "tiles/tile_body_factory.h"
@@ -166,15 +167,17 @@ private Q_SLOTS:
         QCOMPARE(card(maker, 1)->body()->objectName(), QStringLiteral("body"));
     }
 
-    // Until the tiles of a category register, its cards have an empty body.
-    void standardBodiesStartEmpty() {
+    // Energy tiles are registered; until the tiles of another category
+    // register, its cards have an empty body.
+    void standardBodies() {
         LayoutPatternMaker::Options options;
         options.dbLayout = parsed(fullLayout);
         options.screenSize = QSize(1920, 1080);
         LayoutPatternMaker maker(TileDisplay::live, options);
-        QVERIFY(card(maker, 1)->hasHeader());
-        QVERIFY(card(maker, 1)->body());
-        QVERIFY(card(maker, 1)->body()->children().isEmpty());
+        QVERIFY(qobject_cast<EnergyTileLive*>(card(maker, 1)->body()));
+        QVERIFY(card(maker, 2)->hasHeader());
+        QVERIFY(card(maker, 2)->body());
+        QVERIFY(card(maker, 2)->body()->children().isEmpty());
     }
 
     // Without a screen size the maker takes its window's, and follows it.
