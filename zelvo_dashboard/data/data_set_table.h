@@ -68,9 +68,10 @@ static_assert(std::ranges::all_of(rows, [](const DataSet& set) {
 // The cell of the settings document that a source reads.
 QLatin1StringView document(Source source);
 
-// The row of a data set cell.
-constexpr const DataSet& row(QLatin1StringView cell) {
-    return *std::ranges::find(rows, cell, &DataSet::cell);
+// The row of a data set cell; null for a name that is not in the table.
+constexpr const DataSet* row(QLatin1StringView cell) {
+    const auto found = std::ranges::find(rows, cell, &DataSet::cell);
+    return found == rows.end() ? nullptr : &*found;
 }
 
 } // namespace DataSetTable

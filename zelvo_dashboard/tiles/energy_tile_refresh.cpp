@@ -35,11 +35,11 @@ struct Requests {
 
     // Nothing once the tile is gone.
     QCoro::Task<std::optional<Json>> ask(QLatin1StringView cell) const {
-        if (!guard) {
+        const DataSetTable::DataSet* set = DataSetTable::row(cell);
+        if (!guard || !set) {
             co_return std::nullopt;
         }
-        Json reply =
-            co_await DashboardData::fetch(controller, DataSetTable::row(cell), windows, meters);
+        Json reply = co_await DashboardData::fetch(controller, *set, windows, meters);
         if (!guard) {
             co_return std::nullopt;
         }
