@@ -124,13 +124,13 @@ void EnergyTileLive::build() {
     const JsonSnapshot energy = valueOf(CellName::energySettings);
     const Json& document = documentOf(energy);
     const qint64 oldest = oldestRecord();
-    now_ = GlobalAccess::rsys().dateTimeInfo()->value();
-    previousData_ = EnergyTileRules::previousData(now_, oldest);
+    const QDateTime now = GlobalAccess::rsys().dateTimeInfo()->value();
+    previousData_ = EnergyTileRules::previousData(now, oldest);
     euiDisplay_ = EnergyTileRules::euiDisplay(document, tileKey_);
     euiAvailable_ = false;
     if (euiDisplay_) {
         euiAvailable_ = EnergyTileRules::euiAvailable(
-            now_, document, oldest,
+            now, document, oldest,
             EnergyTileRules::buildingArea(documentOf(valueOf(CellName::buildingSettings))));
         euiDisplay_ = EnergyTileRules::keepsEuiDisplay(euiDisplay_, euiAvailable_,
                                                        dimensions_.width(), dimensions_.height());

@@ -79,7 +79,6 @@ private:
     QString period_;
     bool vertical_;
 
-    QDateTime now_;
     EnergyTileRules::PreviousData previousData_;
     bool euiDisplay_ = false;
     bool euiAvailable_ = false;
