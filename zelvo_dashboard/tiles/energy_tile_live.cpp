@@ -11,6 +11,7 @@
 #include "tiles/line_graph_tile_widget.h"
 #include "tiles/refresh_chain.h"
 #include "tiles/tile_categories.h"
+#include "tiles/tile_parts.h"
 
 #include <QBoxLayout>
 
@@ -23,10 +24,6 @@ const Json& documentOf(const JsonSnapshot& snapshot) {
 
 JsonSnapshot valueOf(QLatin1StringView cell) {
     return GlobalAccess::rsys().jsonCell(cell)->value();
-}
-
-bool hasData(const JsonSnapshot& series) {
-    return series && series->is_object() && !series->empty();
 }
 
 // By value, not by identity: a refresh that brings the same data again
@@ -53,17 +50,7 @@ EnergyTileLive::EnergyTileLive(const TileBodyRequest& request, QWidget* parent)
     slideshow_ = new ScrollableDisplay({}, ScrollableDisplay::defaultInterval,
                                        ScrollableDisplay::defaultTransition, 0, false, this);
     layout_->addWidget(slideshow_, 1);
-    divider_ = new QWidget(this);
-    divider_->setObjectName(QStringLiteral("divider"));
-    divider_->setAutoFillBackground(true);
-    QPalette palette = divider_->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(ZelvoColors::lightGray));
-    divider_->setPalette(palette);
-    if (vertical_) {
-        divider_->setFixedHeight(1);
-    } else {
-        divider_->setFixedWidth(1);
-    }
+    divider_ = TileParts::divider(vertical_ ? Qt::Horizontal : Qt::Vertical, this);
     layout_->addWidget(divider_);
     euiPart_ = new QWidget(this);
     euiPart_->setObjectName(QStringLiteral("euiPart"));
@@ -138,13 +125,15 @@ void EnergyTileLive::build() {
     QStringList periods;
     if (!document.empty()) {
         for (const EnergyPeriodCells::Cells& cells : EnergyPeriodCells::all) {
-            if (TilePeriod::shows(period_, cells.period) && hasData(valueOf(cells.current)) &&
-                hasData(valueOf(cells.previous))) {
+            if (TilePeriod::shows(period_, cells.period) &&
+                EnergyTileRules::allDataHere(
+                    {valueOf(cells.current).get(), valueOf(cells.previous).get()})) {
                 periods.append(cells.period);
             }
         }
     }
-    arrange(periods, euiDisplay_ && euiAvailable_ && hasData(valueOf(DataSetName::eui12mState)));
+    arrange(periods, euiDisplay_ && euiAvailable_ &&
+                         EnergyTileRules::allDataHere({valueOf(DataSetName::eui12mState).get()}));
 }
 
 void EnergyTileLive::arrange(const QStringList& periods, bool euiPanelShown) {

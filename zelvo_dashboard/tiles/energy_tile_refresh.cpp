@@ -21,10 +21,6 @@ Json present(QLatin1StringView cell) {
     return value ? *value : Json::object();
 }
 
-bool hasData(const Json& series) {
-    return series.is_object() && !series.empty();
-}
-
 // What every request of one attempt shares. The guard says whether the tile
 // still shows; once it is gone nothing more is asked or written.
 struct Requests {
@@ -48,7 +44,9 @@ struct Requests {
 
     // Whether a daily or monthly reply brought the period. Without meters an
     // empty series is the whole answer: asking again cannot bring more.
-    bool came(const Json& reply) const { return hasData(reply) || meters.isEmpty(); }
+    bool came(const Json& reply) const {
+        return EnergyTileRules::allDataHere({&reply}) || meters.isEmpty();
+    }
 
     void doWrite(QLatin1StringView cell, Json series) const {
         if (guard) {
@@ -91,7 +89,7 @@ QCoro::Task<std::optional<Pair>> askPair(const Requests& requests, QLatin1String
 // The 7-day and 30-day sets are due once yesterday has passed their latest day.
 bool daysDue(const QDateTime& now, QLatin1StringView cell, const QString& label) {
     const Json series = present(cell);
-    if (const auto latest = EnergyTileRules::latestDay(series); latest && hasData(series)) {
+    if (const auto latest = EnergyTileRules::latestDay(series)) {
         ConsoleLog::line(label + QStringLiteral(" latestDate: ") + RefreshChain::text(*latest));
     }
     return EnergyTileRules::dailyStale(now, series);
@@ -101,7 +99,7 @@ bool daysDue(const QDateTime& now, QLatin1StringView cell, const QString& label)
 bool monthDue(const QDateTime& now, QLatin1StringView cell, const QString& label) {
     const Json series = present(cell);
     const bool due = EnergyTileRules::monthlyStale(now, series);
-    if (const auto latest = EnergyTileRules::latestMonth(series); latest && hasData(series)) {
+    if (const auto latest = EnergyTileRules::latestMonth(series)) {
         ConsoleLog::line(label + QStringLiteral(" latestDate: ") + RefreshChain::text(*latest) +
                          QStringLiteral(" canUpdate: ") +
                          (due ? QStringLiteral("true") : QStringLiteral("false")));

@@ -7,6 +7,7 @@
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"
+#include "tiles/tile_parts.h"
 #include "tiles/tile_pill.h"
 
 #include <QHBoxLayout>
@@ -19,15 +20,6 @@
 #include <cmath>
 
 namespace {
-
-QLabel* textLabel(const QFont& font, QRgb colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
-    label->setPalette(palette);
-    return label;
-}
 
 QColor tinted(const QColor& colour) {
     QColor result = colour;
@@ -63,25 +55,19 @@ EuiTileWidget::EuiTileWidget(QString hintText, Json euiSeries, Json buildingDocu
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     titleLine->addWidget(title, 1, Qt::AlignVCenter);
     const int pillInset = narrow ? 5 : 10;
-    auto* period = new TilePill(word(QStringLiteral("12_months")),
-                                {ZelvoStyle::font({fontSize(1.0 / 120), QFont::Medium}),
-                                 QColor::fromRgba(ZelvoStyle::themeTextColour),
-                                 QColor::fromRgba(ZelvoColors::background),
-                                 QMargins(pillInset, 2, pillInset, 2)},
-                                this);
-    period->setObjectName(QStringLiteral("period"));
+    auto* period = TileParts::periodPill(word(QStringLiteral("12_months")), width, this);
     titleLine->addWidget(period, 0, Qt::AlignVCenter);
     root->addLayout(titleLine);
 
     auto* valueLine = new QHBoxLayout;
     valueLine->setSpacing(0);
-    valueText_ = textLabel(ZelvoStyle::font({fontSize(1.0 / 40), QFont::Bold}),
-                           ZelvoColors::Std::black, this);
+    valueText_ = TileParts::text(ZelvoStyle::font({fontSize(1.0 / 40), QFont::Bold}),
+                                 ZelvoColors::Std::black, this);
     valueText_->setObjectName(QStringLiteral("value"));
     valueLine->addWidget(valueText_, 0, Qt::AlignVCenter);
     valueLine->addSpacing(5);
-    unit_ = textLabel(ZelvoStyle::font({fontSize(1.0 / 100), QFont::Normal}),
-                      ZelvoColors::Std::black, this);
+    unit_ = TileParts::text(ZelvoStyle::font({fontSize(1.0 / 100), QFont::Normal}),
+                            ZelvoColors::Std::black, this);
     unit_->setObjectName(QStringLiteral("unit"));
     valueLine->addWidget(unit_, 0, Qt::AlignVCenter);
     valueLine->addSpacing(8);

@@ -3,20 +3,19 @@
 #include "charts/zelvo_chart.h"
 #include "controls/lines_label.h"
 #include "state/global_access.h"
-#include "style/decorated_box.h"
 #include "style/icon_view.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"
+#include "tiles/tile_parts.h"
+#include "tiles/tile_pill.h"
 #include "tiles/trend_arrow.h"
 
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -26,15 +25,6 @@ constexpr int lineGap = 8;
 constexpr int arrowSize = 25;
 constexpr int comparisonGap = 8;
 constexpr int arrowDrop = 2;
-
-QLabel* textLabel(const QFont& font, QRgb colour, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
-    label->setPalette(palette);
-    return label;
-}
 
 QString iconFor(const QString& category) {
     if (category == QLatin1StringView("water")) {
@@ -125,22 +115,7 @@ void LineGraphTileWidget::buildTitle(QVBoxLayout* root) {
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->addWidget(title_, 1, Qt::AlignVCenter);
 
-    pill_ = new DecoratedBox(this);
-    pill_->setDecoration([](QPainter& painter, const QRectF& rect) {
-        const qreal radius = std::min<qreal>(20, rect.height() / 2);
-        QPainterPath path;
-        path.addRoundedRect(rect, radius, radius);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(path, QColor::fromRgba(ZelvoColors::background));
-    });
-    auto* pillLine = new QHBoxLayout(pill_);
-    const int inset = narrow_ ? 5 : 10;
-    pillLine->setContentsMargins(inset, 2, inset, 2);
-    pillText_ = textLabel(ZelvoStyle::font({fontSize(1.0 / 120), QFont::Medium}),
-                          ZelvoStyle::themeTextColour, pill_);
-    pillText_->setObjectName(QStringLiteral("period"));
-    pillText_->setText(word(period_));
-    pillLine->addWidget(pillText_);
+    pill_ = TileParts::periodPill(word(period_), screenSize_.width(), this);
     pill_->setVisible(!period_.isEmpty());
     line->addWidget(pill_, 0, Qt::AlignVCenter);
     root->addLayout(line);
@@ -160,11 +135,11 @@ void LineGraphTileWidget::buildSummary(QVBoxLayout* root) {
     auto* totalRow = new QHBoxLayout(totalLine);
     totalRow->setContentsMargins(0, 0, 0, 0);
     totalRow->setSpacing(0);
-    total_ = textLabel(totalFont(), ZelvoColors::Std::black, totalLine);
+    total_ = TileParts::text(totalFont(), ZelvoColors::Std::black, totalLine);
     total_->setObjectName(QStringLiteral("total"));
     totalRow->addWidget(total_, 0, Qt::AlignBottom);
-    unit_ = textLabel(ZelvoStyle::font({fontSize(1.0 / 100), QFont::Normal}),
-                      ZelvoColors::Std::black, totalLine);
+    unit_ = TileParts::text(ZelvoStyle::font({fontSize(1.0 / 100), QFont::Normal}),
+                            ZelvoColors::Std::black, totalLine);
     unit_->setObjectName(QStringLiteral("unit"));
     unit_->setText(QLatin1Char(' ') + unitFor(category_));
     unit_->setContentsMargins(0, 0, 0, baselineLift(unit_->font()));
@@ -182,8 +157,8 @@ void LineGraphTileWidget::buildSummary(QVBoxLayout* root) {
     arrow_ = new TrendArrow(arrowSize, arrowBox_);
     arrowColumn->addWidget(arrow_);
     line->addWidget(arrowBox_, 0, Qt::AlignBottom);
-    comparisonText_ = textLabel(ZelvoStyle::font({fontSize(1.0 / 100), QFont::Normal}),
-                                ZelvoColors::Std::black, comparison_);
+    comparisonText_ = TileParts::text(ZelvoStyle::font({fontSize(1.0 / 100), QFont::Normal}),
+                                      ZelvoColors::Std::black, comparison_);
     comparisonText_->setObjectName(QStringLiteral("comparisonText"));
     line->addWidget(comparisonText_, 0, Qt::AlignBottom);
     summaryGrid_->setColumnStretch(2, 1);

@@ -9,12 +9,12 @@
 
 #include <optional>
 
-class DecoratedBox;
 class IconView;
 class LinesLabel;
 class QGridLayout;
 class QLabel;
 class QVBoxLayout;
+class TilePill;
 class TrendArrow;
 class ZelvoChart;
 
@@ -86,8 +86,7 @@ private:
 
     IconView* icon_ = nullptr;
     LinesLabel* title_ = nullptr;
-    DecoratedBox* pill_ = nullptr;
-    QLabel* pillText_ = nullptr;
+    TilePill* pill_ = nullptr;
     QWidget* summary_ = nullptr;
     QGridLayout* summaryGrid_ = nullptr;
     QLabel* total_ = nullptr;

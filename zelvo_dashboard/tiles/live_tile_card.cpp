@@ -6,6 +6,7 @@
 #include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"
 #include "tiles/tile_categories.h"
+#include "tiles/tile_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,16 +18,6 @@
 namespace {
 
 constexpr int inset = 10;
-
-QWidget* divider() {
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(ZelvoColors::lightGray));
-    line->setPalette(palette);
-    return line;
-}
 
 } // namespace
 
@@ -56,7 +47,7 @@ LiveTileCard::LiveTileCard(const QString& category, QWidget* body, int screenWid
     header->addWidget(title_, 1);
     layout->addLayout(header);
 
-    layout->addWidget(divider());
+    layout->addWidget(TileParts::divider(Qt::Horizontal));
 
     body_ = body ? body : new QWidget;
     // The body takes whatever room the card has, whatever it would like.

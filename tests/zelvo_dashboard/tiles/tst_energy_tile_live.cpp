@@ -38,7 +38,7 @@ TileBodyRequest request(int width, int height, const char* period, const char* k
 QStringList periodsOf(const EnergyTileLive& tile) {
     QStringList periods;
     for (const LineGraphTileWidget* graph : tile.graphs()) {
-        periods.append(graph->findChild<QLabel*>(QStringLiteral("period"))->text());
+        periods.append(graph->findChild<TilePill*>(QStringLiteral("period"))->text());
     }
     return periods;
 }

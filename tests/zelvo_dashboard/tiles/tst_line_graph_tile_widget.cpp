@@ -3,6 +3,7 @@
 #include "state/global_access.h"
 #include "style/zelvo_colors.h"
 #include "tiles/line_graph_tile_widget.h"
+#include "tiles/tile_pill.h"
 #include "tiles/trend_arrow.h"
 #include "tiles_fixture.h"
 
@@ -183,7 +184,7 @@ void TestLineGraphTileWidget::showsTitleSummaryAndChart() {
     QCOMPARE(textOf(body, "unit"), unit);
     QCOMPARE(visible(body, "period"), !pill.isEmpty());
     if (!pill.isEmpty()) {
-        QCOMPARE(textOf(body, "period"), pill);
+        QCOMPARE(body.findChild<TilePill*>(QStringLiteral("period"))->text(), pill);
     }
     QCOMPARE(visible(body, "comparison"), !comparison.isEmpty());
     if (!comparison.isEmpty()) {
