@@ -31,7 +31,8 @@ QString FaultSwitches::usage() {
                           "malformed not-json|bad-hex|zip-bomb|wrong-types|many-keys|"
                           "element-bomb|deep-array|point-list; "
                           "login-result WORD|off; relay-connect refuse|accept; "
-                          "relay-login silent|answer");
+                          "relay-login silent|answer; tips serve|refuse|http-500; "
+                          "tips-version N");
 }
 
 std::optional<QString> FaultSwitches::apply(const QString& line, QString* error) {
@@ -53,7 +54,9 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
                                    QStringLiteral("malformed"),
                                    QStringLiteral("login-result"),
                                    QStringLiteral("relay-connect"),
-                                   QStringLiteral("relay-login")};
+                                   QStringLiteral("relay-login"),
+                                   QStringLiteral("tips"),
+                                   QStringLiteral("tips-version")};
     if (!known.contains(command)) {
         return refused(error, QStringLiteral("unknown command: ") + command);
     }
@@ -173,6 +176,30 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
         m_relayLoginSilent = *silent;
         return m_relayLoginSilent ? QStringLiteral("relay ignores logins")
                                   : QStringLiteral("relay answers logins");
+    }
+    if (command == QLatin1String("tips")) {
+        if (value == QLatin1String("serve")) {
+            m_tipsAnswer = TipsAnswer::Serve;
+            return QStringLiteral("serving the tips");
+        }
+        if (value == QLatin1String("refuse")) {
+            m_tipsAnswer = TipsAnswer::Refuse;
+            return QStringLiteral("closing tips requests without an answer");
+        }
+        if (value == QLatin1String("http-500")) {
+            m_tipsAnswer = TipsAnswer::ServerError;
+            return QStringLiteral("answering tips requests with HTTP 500");
+        }
+        return refused(error, QStringLiteral("tips takes serve, refuse or http-500"));
+    }
+    if (command == QLatin1String("tips-version")) {
+        bool ok = false;
+        const qint64 version = value.toLongLong(&ok);
+        if (!ok) {
+            return refused(error, QStringLiteral("tips-version takes an integer"));
+        }
+        m_tipsVersion = version;
+        return QStringLiteral("tips version %1").arg(version);
     }
     return refused(error, QStringLiteral("unknown command: ") + command);
 }

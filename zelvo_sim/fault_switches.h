@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tips_document.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -20,6 +22,9 @@ enum class MalformedKind {
     PointList
 };
 
+// How the web host answers a request for the tips document.
+enum class TipsAnswer { Serve, Refuse, ServerError };
+
 // The faults a test or an installer can switch on, from the command line
 // ("--fault") and at run time from standard input, one command per line:
 //
@@ -38,6 +43,9 @@ enum class MalformedKind {
 //   login-result WORD|off      answer every login with WORD (e.g. access_limit)
 //   relay-connect refuse|accept
 //   relay-login silent|answer  the relay never answers a login
+//   tips serve|refuse|http-500 the web host serves the tips, closes the
+//                              connection without an answer, or answers 500
+//   tips-version N             the "version" of the tips document served
 class FaultSwitches : public QObject {
     Q_OBJECT
 
@@ -62,6 +70,8 @@ public:
     QString loginResult() const { return m_loginResult; }
     bool relayConnectRefused() const { return m_relayConnectRefused; }
     bool relayLoginSilent() const { return m_relayLoginSilent; }
+    TipsAnswer tipsAnswer() const { return m_tipsAnswer; }
+    qint64 tipsVersion() const { return m_tipsVersion; }
 
     // The malformed form armed for the next reply, disarmed by taking it.
     MalformedKind takeMalformed();
@@ -81,4 +91,6 @@ private:
     QString m_loginResult;
     bool m_relayConnectRefused = false;
     bool m_relayLoginSilent = false;
+    TipsAnswer m_tipsAnswer = TipsAnswer::Serve;
+    qint64 m_tipsVersion = TipsDocument::defaultVersion;
 };

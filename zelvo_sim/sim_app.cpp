@@ -8,6 +8,7 @@
 #include "session_server.h"
 #include "state/console_log.h"
 #include "time_ticker.h"
+#include "web_host.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 namespace {
 
 const QString accountsFile = QStringLiteral("accounts.json");
+const QString webAuthorityName = QStringLiteral("web_ca.pem");
 
 } // namespace
 
@@ -29,6 +31,7 @@ SimApp::~SimApp() {
     delete m_ticker;
     delete m_local;
     delete m_relay;
+    delete m_web;
 }
 
 QString SimApp::defaultStateDir() {
@@ -81,6 +84,14 @@ bool SimApp::start(QString* errorText) {
         if (!m_discovery->start(m_options.discoveryPort, m_options.discoveryAnswerPort,
                                 QHostAddress::AnyIPv4, error)) {
             *error = QStringLiteral("discovery: ") + *error;
+            return false;
+        }
+    }
+    if (m_options.web) {
+        m_web = new WebHost(m_faults, this);
+        if (!m_web->start(m_options.webAddress, m_options.webPort,
+                          QDir(m_stateDir).filePath(webAuthorityName), error)) {
+            *error = QStringLiteral("web host: ") + *error;
             return false;
         }
     }
@@ -157,6 +168,10 @@ QStringList SimApp::endpointLines() const {
                      .arg(m_discovery->port())
                      .arg(m_options.discoveryAnswerPort);
     }
+    if (m_web != nullptr) {
+        lines << QStringLiteral("zelvo-sim: web host on %1 (authority %2)")
+                     .arg(m_web->url(), m_web->authorityFile());
+    }
     return lines;
 }
 
@@ -170,6 +185,14 @@ quint16 SimApp::relayPort() const {
 
 quint16 SimApp::discoveryPort() const {
     return m_discovery != nullptr ? m_discovery->port() : 0;
+}
+
+quint16 SimApp::webPort() const {
+    return m_web != nullptr ? m_web->port() : 0;
+}
+
+QString SimApp::webAuthorityFile() const {
+    return m_web != nullptr ? m_web->authorityFile() : QString();
 }
 
 QString SimApp::runCommand(const QString& line) {

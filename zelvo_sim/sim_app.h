@@ -20,6 +20,7 @@ class PacketLog;
 class RequestHandler;
 class SessionServer;
 class TimeTicker;
+class WebHost;
 
 // The whole simulator as the program runs it: state, controller logic,
 // servers, clock and faults, made from the command line. Tests run it in
@@ -35,12 +36,15 @@ public:
     // clock; false, and error says why, when one of them fails.
     bool start(QString* error = nullptr);
 
-    // "zelvo-sim: local controller on ws://…", then the relay's and
-    // discovery's lines when they run: the program's first lines.
+    // "zelvo-sim: local controller on ws://…", then the relay's, discovery's
+    // and the web host's lines when they run: the program's first lines.
     QStringList endpointLines() const;
     quint16 localPort() const;
     quint16 relayPort() const;
     quint16 discoveryPort() const;
+    quint16 webPort() const;
+    // The absolute path of the web host's authority PEM; empty without one.
+    QString webAuthorityFile() const;
     QString stateDir() const { return m_stateDir; }
     const ControllerIdentity& identity() const { return m_options.identity; }
     const SimClock& clock() const { return *m_clock; }
@@ -68,5 +72,6 @@ private:
     SessionServer* m_local = nullptr;
     SessionServer* m_relay = nullptr;
     DiscoveryResponder* m_discovery = nullptr;
+    WebHost* m_web = nullptr;
     TimeTicker* m_ticker = nullptr;
 };

@@ -25,6 +25,11 @@ struct Parser {
                                 QStringLiteral("Relay address the controller reports (default: "
                                                "the relay's own ws:// address)."),
                                 QStringLiteral("URL")};
+    QCommandLineOption webListen{QStringLiteral("web-listen"),
+                                 QStringLiteral("Also run the maker's web host (HTTPS, tips and "
+                                                "QR pages) on this address (no port or 0: any "
+                                                "free port)."),
+                                 QStringLiteral("ADDR[:PORT]")};
     QCommandLineOption discovery{QStringLiteral("discovery"),
                                  QStringLiteral("Answer discovery on UDP port 52000.")};
     QCommandLineOption discoveryPort{QStringLiteral("discovery-port"),
@@ -93,33 +98,22 @@ struct Parser {
     Parser() {
         parser.setApplicationDescription(
             QStringLiteral("Plays a Zelvo controller for the dashboard: the local controller "
-                           "(WebSocket), optionally the cloud relay and discovery. Fault "
-                           "commands on standard input: ") +
+                           "(WebSocket), optionally the cloud relay, discovery and the maker's "
+                           "web host. Fault commands on standard input: ") +
             FaultSwitches::usage());
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({listen,
-                           port,
-                           relayListen,
-                           relayUrl,
-                           discovery,
-                           discoveryPort,
-                           discoveryAnswerPort,
-                           stateDir,
-                           demo,
-                           user,
-                           clock,
-                           clockRate,
-                           timeInterval,
-                           replyForm,
-                           mac,
-                           model,
-                           controllerVersion,
-                           name,
-                           fault,
-                           log,
-                           writeQrc,
-                           help,
-                           version});
+        parser.addOptions({listen,        port,
+                           relayListen,   relayUrl,
+                           webListen,     discovery,
+                           discoveryPort, discoveryAnswerPort,
+                           stateDir,      demo,
+                           user,          clock,
+                           clockRate,     timeInterval,
+                           replyForm,     mac,
+                           model,         controllerVersion,
+                           name,          fault,
+                           log,           writeQrc,
+                           help,          version});
     }
 };
 
@@ -204,6 +198,14 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
         std::tie(options.relayAddress, options.relayPort) = *endpoint;
     }
     options.relayUrl = p.parser.value(p.relayUrl);
+    if (p.parser.isSet(p.webListen)) {
+        const auto endpoint = parseEndpoint(p.parser.value(p.webListen), 0);
+        if (!endpoint) {
+            return fail(QStringLiteral("--web-listen takes ADDR[:PORT]"));
+        }
+        options.web = true;
+        std::tie(options.webAddress, options.webPort) = *endpoint;
+    }
     options.discovery = p.parser.isSet(p.discovery);
     for (const auto& [option, target] :
          {std::pair{&p.discoveryPort, &options.discoveryPort},

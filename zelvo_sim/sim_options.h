@@ -25,6 +25,11 @@ struct SimOptions {
     // Reported as the controller's relay address; default: the relay's own.
     QString relayUrl;
 
+    // The maker's web host (HTTPS): tips and QR pages.
+    bool web = false;
+    QHostAddress webAddress = QHostAddress(QHostAddress::LocalHost);
+    quint16 webPort = 0;
+
     bool discovery = false;
     quint16 discoveryPort = 52000;
     quint16 discoveryAnswerPort = 52001;

@@ -4,6 +4,8 @@
 #include "state/console_log.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 InstallationSettings InstallationSettings::load(const QString& path) {
@@ -14,6 +16,10 @@ InstallationSettings InstallationSettings::load(const QString& path) {
         return value.isEmpty() ? fallback : value;
     };
     result.webHost = text("web_host", result.webHost);
+    const QString caFile = text("web_ca_file", QString());
+    if (!caFile.isEmpty()) {
+        result.webCaFile = QDir::cleanPath(QFileInfo(path).absoluteDir().filePath(caFile));
+    }
     result.initialUnlockPassword = text("initial_unlock_password", result.initialUnlockPassword);
     result.allowInsecureRelay =
         file.value(QStringLiteral("allow_insecure_relay"), result.allowInsecureRelay).toBool();

@@ -8,8 +8,12 @@
 struct InstallationSettings {
     static constexpr QLatin1StringView fileName{"installation.ini"};
 
-    // The maker's web host that serves the tips document and the QR pages.
+    // The maker's web host that serves the tips document and the QR pages,
+    // "host" or "host:port".
     QString webHost = QStringLiteral("www.zelvo.example");
+    // PEM certificates trusted for the web host besides the system's (a
+    // private authority); empty: the system's alone. Absolute once loaded.
+    QString webCaFile;
     // Stored as the settings-unlock password on a PC that has none yet.
     QString initialUnlockPassword = QStringLiteral("tulip");
     // The relay carries the login in plain JSON; only TLS relays unless allowed.
@@ -21,6 +25,7 @@ struct InstallationSettings {
 
     // Missing keys keep their defaults; a missing file gives all defaults. A
     // discovery address that is not one keeps its default, with a console line.
+    // A relative web_ca_file is taken from the INI file's folder.
     static InstallationSettings load(const QString& path);
     static QString defaultPath();
 };
