@@ -33,7 +33,16 @@ std::variant<HostOptions, HostOptions::Exit> HostOptions::parse(const QStringLis
         QStringLiteral("NAME"));
     const QCommandLineOption data(QStringLiteral("data"),
                                   QStringLiteral("check: also load and total every data set."));
-    parser.addOptions({help, version, windowed, dataDir, installation, qrc, mac, user, data});
+    const QCommandLineOption screenshot(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Write a picture of the window to FILE once the dashboard shows its tiles."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption screenshotAfter(
+        QStringLiteral("screenshot-after"),
+        QStringLiteral("Take the --screenshot picture after SECONDS instead."),
+        QStringLiteral("SECONDS"));
+    parser.addOptions({help, version, windowed, dataDir, installation, qrc, mac, user, data,
+                       screenshot, screenshotAfter});
     parser.addPositionalArgument(
         QStringLiteral("command"),
         QStringLiteral("Without a window: discover (list the controllers on the network), "
@@ -72,6 +81,16 @@ std::variant<HostOptions, HostOptions::Exit> HostOptions::parse(const QStringLis
         (options.user.isEmpty() || options.qrcFile.isEmpty() == options.mac.isEmpty())) {
         return Exit{1, QStringLiteral("provision needs --user NAME and one of --qrc FILE or "
                                       "--mac MAC; the password is read from standard input\n")};
+    }
+    options.screenshot = parser.value(screenshot);
+    if (parser.isSet(screenshotAfter)) {
+        bool ok = false;
+        const double seconds = parser.value(screenshotAfter).toDouble(&ok);
+        if (!ok || seconds < 0 || options.screenshot.isEmpty()) {
+            return Exit{1, QStringLiteral("--screenshot-after needs --screenshot FILE and a "
+                                          "number of seconds\n")};
+        }
+        options.screenshotAfter = seconds;
     }
     if (parser.isSet(dataDir) && options.dataDir.isEmpty()) {
         return Exit{1, QStringLiteral("--data-dir needs a directory\n")};

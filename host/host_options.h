@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <variant>
 
 // What the command line asks of the host.
@@ -11,6 +12,10 @@ struct HostOptions {
     QString dataDir;          // empty: the platform's application data folder
     QString installationFile; // empty: installation.ini beside the program
     QStringList appArguments; // handed on to the application
+    // A picture of the window, once the dashboard shows its tiles or after
+    // the given number of seconds.
+    QString screenshot;
+    std::optional<double> screenshotAfter;
 
     // Installer commands that run without a window: "discover", "provision",
     // "check"; empty for the dashboard itself.

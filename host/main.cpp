@@ -2,6 +2,7 @@
 #include "host_options.h"
 #include "host_window.h"
 #include "installer_commands.h"
+#include "screenshot_taker.h"
 #include "state/global_access.h"
 #include "windows_integration.h"
 
@@ -71,5 +72,13 @@ int main(int argc, char* argv[]) {
     window.setContent(
         AppEntry::run({options.dataDir, options.installationFile, options.appArguments}));
     window.showAfterFirstFrame();
+    if (!options.screenshot.isEmpty()) {
+        auto* taker =
+            new ScreenshotTaker(&window, options.screenshot, options.screenshotAfter, &application);
+        QObject::connect(taker, &ScreenshotTaker::written, [](const QString& file, bool ok) {
+            QTextStream(ok ? stdout : stderr)
+                << (ok ? "Screenshot: " : "Could not write the screenshot ") << file << Qt::endl;
+        });
+    }
     return QApplication::exec() == 0 ? 0 : 1;
 }

@@ -4,7 +4,10 @@
 #include "state/console_log.h"
 #include "state/global_access.h"
 #include "style/zelvo_style.h"
+#include "watchdog/event_watcher.h"
 #include "zelvo_app.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QDir>
 #include <QStandardPaths>
@@ -31,7 +34,9 @@ void prepare(const Arguments& arguments) {
 QWidget* run(const Arguments& arguments) {
     prepare(arguments);
     ZelvoStyle::applyTheme();
-    return new ZelvoApp(GlobalAccess::rsys());
+    // The baseline of display-driver resets, taken while the start-up runs.
+    QCoro::connect(EventWatcher::instance().init(), &EventWatcher::instance(), [] {});
+    return new ZelvoApp;
 }
 
 } // namespace AppEntry

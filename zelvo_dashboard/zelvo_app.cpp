@@ -1,25 +1,21 @@
 #include "zelvo_app.h"
 
-#include "state/global_access.h"
+#include "page/zelvo_navigator.h"
+#include "startup/start_page.h"
 #include "style/zelvo_colors.h"
-#include "style/zelvo_style.h"
 
-#include <QCoro/QCoroTask>
 #include <QPainter>
+#include <QVBoxLayout>
 
-ZelvoApp::ZelvoApp(GlobalAccess& access, QWidget* parent) : QWidget(parent), access_(access) {
+ZelvoApp::ZelvoApp(QWidget* parent) : QWidget(parent), navigator_(new ZelvoNavigator(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QCoro::connect(access_.load(), this, [this] {
-        loaded_ = true;
-        update();
-        Q_EMIT loaded();
-    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(navigator_);
+    navigator_->push(new StartPage(true));
 }
 
 void ZelvoApp::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(ZelvoColors::background));
-    painter.setPen(QColor::fromRgba(ZelvoColors::fontGray));
-    painter.setFont(ZelvoStyle::font(ZelvoStyle::pageTitleL));
-    painter.drawText(rect(), Qt::AlignCenter, access_.appName());
 }

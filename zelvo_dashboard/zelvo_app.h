@@ -2,24 +2,20 @@
 
 #include <QWidget>
 
-class GlobalAccess;
+class ZelvoNavigator;
 
-// The root of the user interface: the theme's background behind the pages.
+// The root of the user interface: the theme's background behind the screens,
+// the first of which is the start page with its start flag set.
 class ZelvoApp : public QWidget {
     Q_OBJECT
 public:
-    explicit ZelvoApp(GlobalAccess& access, QWidget* parent = nullptr);
+    explicit ZelvoApp(QWidget* parent = nullptr);
 
-    // Whether the global state has been loaded (string table, local settings).
-    bool isLoaded() const { return loaded_; }
-
-Q_SIGNALS:
-    void loaded();
+    ZelvoNavigator* navigator() const { return navigator_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    GlobalAccess& access_;
-    bool loaded_ = false;
+    ZelvoNavigator* navigator_;
 };

@@ -25,6 +25,11 @@ private Q_SLOTS:
             << QStringList{"prog", "provision", "--qrc", "a.qrc", "--mac", "AA", "--user", "u"} << 1
             << "one of";
         QTest::newRow("empty data dir") << QStringList{"prog", "--data-dir", ""} << 1 << "data-dir";
+        QTest::newRow("screenshot time without file")
+            << QStringList{"prog", "--screenshot-after", "3"} << 1 << "--screenshot FILE";
+        QTest::newRow("screenshot time not a number")
+            << QStringList{"prog", "--screenshot", "a.png", "--screenshot-after", "soon"} << 1
+            << "seconds";
     }
     void exits() {
         QFETCH(QStringList, arguments);
@@ -58,11 +63,18 @@ private Q_SLOTS:
         QCOMPARE(provision.mac, "AA:BB");
         QCOMPARE(provision.user, "demo");
 
+        const auto shot = std::get<HostOptions>(
+            HostOptions::parse({"prog", "--screenshot", "a.png", "--screenshot-after", "2.5"}));
+        QCOMPARE(shot.screenshot, "a.png");
+        QCOMPARE(shot.screenshotAfter, 2.5);
+
         const auto plain = std::get<HostOptions>(HostOptions::parse({"prog"}));
         QVERIFY(plain.command.isEmpty());
         QVERIFY(!plain.windowed);
         QVERIFY(plain.dataDir.isEmpty());
         QVERIFY(plain.installationFile.isEmpty());
+        QVERIFY(plain.screenshot.isEmpty());
+        QVERIFY(!plain.screenshotAfter);
     }
 
     void nonAsciiDataDirSurvivesTheCommandLine() {

@@ -66,7 +66,8 @@ private Q_SLOTS:
         auto* app = qobject_cast<ZelvoApp*>(AppEntry::run({dataDir, installation, {}}));
         QVERIFY(app);
         window.setContent(app);
-        QTRY_VERIFY_WITH_TIMEOUT(app->isLoaded(), 30000);
+        window.showAfterFirstFrame();
+        QTRY_VERIFY_WITH_TIMEOUT(GlobalAccess::rsys().localSettings().isLoaded(), 30000);
         QVERIFY(QFileInfo(dataDir).isDir());
         QVERIFY(!GlobalAccess::rsys().localSettings().privateKeyPem().isEmpty());
         QCOMPARE(GlobalAccess::rsys().installation().webHost, "tips.example.test");

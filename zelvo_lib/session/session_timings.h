@@ -23,6 +23,14 @@ public:
     static ms reconnectAfterDrop() { return scaled(ms{15'000}); }
     static ms timeWatchdog() { return scaled(ms{120'000}); }
     static ms dataRetry() { return scaled(ms{60'000}); }
+    // How old the controller's last clock value may grow before the dashboard
+    // says it is offline.
+    static ms offlineAfter() { return scaled(ms{120'000}); }
+    // Start-up: the wait before the screen check, the tips download's retry
+    // and how long an unattended screen-size message stays.
+    static ms screenCheckDelay() { return scaled(ms{1000}); }
+    static ms tipsRetry() { return scaled(ms{60'000}); }
+    static ms deviceErrorClose() { return scaled(ms{60'000}); }
 
     // 1.0 in the product; 0.01 makes 120 s a little over a second.
     static void setScale(double scale);

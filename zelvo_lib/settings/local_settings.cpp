@@ -280,6 +280,14 @@ QCoro::Task<std::optional<QString>> LocalSettings::unlockPassword() {
     co_return JsonValue::fromStd(decoded->get<std::string>());
 }
 
+QCoro::Task<bool> LocalSettings::initUnlockPassword(QString password) {
+    const auto stored = co_await readSecret(keyUnlock);
+    if (stored.state != ProtectedStore::Entry::State::Absent) {
+        co_return false;
+    }
+    co_return co_await setUnlockPassword(password);
+}
+
 QCoro::Task<bool> LocalSettings::setUnlockPassword(QString password) {
     co_return co_await secrets_->write(keyUnlock,
                                        JsonText::dumpText(Json(JsonValue::toStd(password))));

@@ -49,6 +49,9 @@ public:
     // The settings-unlock password, kept JSON-encoded; nothing when absent.
     QCoro::Task<std::optional<QString>> unlockPassword();
     QCoro::Task<bool> setUnlockPassword(QString password);
+    // Stores the password only when none is stored; a store that could not be
+    // read keeps what it may hold. Whether it was written.
+    QCoro::Task<bool> initUnlockPassword(QString password);
 
 private:
     QCoro::Task<ProtectedStore::Entry> readSecret(QString key);

@@ -192,6 +192,14 @@ void GlobalAccess::publish(const QString& name, Json value) {
     setProvider(name, StateCell<JsonSnapshot>::of(std::move(snapshot)));
 }
 
+void GlobalAccess::publishText(const QString& name, QString text) {
+    if (const auto cell = getProvider<QString>(name)) {
+        cell->set(std::move(text));
+        return;
+    }
+    setProvider(name, StateCell<QString>::of(std::move(text)));
+}
+
 std::shared_ptr<StateCell<JsonSnapshot>> GlobalAccess::jsonCell(const QString& name) {
     if (auto cell = getProvider<JsonSnapshot>(name)) {
         return cell;

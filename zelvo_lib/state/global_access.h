@@ -95,6 +95,8 @@ public:
     // The document or series cell under the name; an empty one is put there
     // when there is none, so that a watcher sees the first value published.
     std::shared_ptr<StateCell<JsonSnapshot>> jsonCell(const QString& name);
+    // Publishes a text (an image, a name) the same way.
+    void publishText(const QString& name, QString text);
 
     void createNotifiers();
     const std::shared_ptr<LogoutReason>& logoutReason() const { return logoutReason_; }

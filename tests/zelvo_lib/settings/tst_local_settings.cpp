@@ -203,6 +203,26 @@ private Q_SLOTS:
         QVERIFY(!stores.secretsFileExists());
     }
 
+    // The initial unlock password goes in only where none is stored; a
+    // keychain that cannot be read may hold one, which it must not lose.
+    void initialUnlockPasswordOnlyWhenAbsent() {
+        Stores fresh;
+        fresh.putSecret("PEM", testPem());
+        auto settings = fresh.loaded();
+        QVERIFY(QCoro::waitFor(settings->initUnlockPassword("tulip")));
+        QCOMPARE(QCoro::waitFor(settings->unlockPassword()), "tulip");
+        QVERIFY(!QCoro::waitFor(settings->initUnlockPassword("rose")));
+        QCOMPARE(fresh.secret("unlock_passwd"), "\"tulip\"");
+
+        Stores failing;
+        auto keychain = std::make_shared<FakeKeychainState>();
+        keychain->entries.insert("unlock_passwd", "\"lotus\"");
+        keychain->readFailure = ProtectedStore::Keychain::Status::Failed;
+        auto unreadable = failing.loaded(keychain);
+        QVERIFY(!QCoro::waitFor(unreadable->initUnlockPassword("tulip")));
+        QCOMPARE(keychain->entries.value("unlock_passwd"), "\"lotus\"");
+    }
+
     // What provision relies on: the record, its selection and its login
     // reach both stores, or the call says they did not.
     void storeControllerReportsWhatReachedTheStores_data() {

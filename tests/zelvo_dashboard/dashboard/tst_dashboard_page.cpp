@@ -1,0 +1,55 @@
+#include "dashboard/dashboard_display.h"
+#include "dashboard/dashboard_page.h"
+#include "global_access_fixture.h"
+#include "page/screen_area.h"
+#include "page/zelvo_navigator.h"
+#include "page/zelvo_page_controller.h"
+#include "state/cell_names.h"
+#include "tiles/layout_pattern_maker.h"
+#include "tiles_fixture.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDashboardPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        GlobalAccess::configure(testConfig(dir_.path()));
+        QCoro::waitFor(GlobalAccess::rsys().load());
+    }
+
+    // The display stands in the room beside the side panel, a quarter wide.
+    void displayFillsTheRoomBesideThePanel() {
+        GlobalAccess::rsys().publish(QString(CellName::layoutSettings),
+                                     parsed(R"({"pattern": "t201", "positionData": {}})"));
+        QWidget screen;
+        screen.resize(1920, 1080);
+        ScreenArea::mark(&screen);
+        auto* navigator = new ZelvoNavigator(&screen);
+        navigator->resize(screen.size());
+        auto* page = new DashboardPage;
+        navigator->push(page);
+        screen.show();
+        QTRY_VERIFY(page->stackedPage() != nullptr);
+        auto* display = qobject_cast<DashboardDisplay*>(page->stackedPage());
+        QVERIFY(display);
+        QTRY_VERIFY(display->isVisible());
+        QCOMPARE(page->sideMenuWidth(), 480);
+        const QRect area(display->mapTo(&screen, QPoint(0, 0)), display->size());
+        QVERIFY(area.left() >= 480 && area.width() >= 1400);
+        LayoutPatternMaker* maker = display->layoutMaker();
+        QVERIFY(maker);
+        QTRY_VERIFY(maker->isVisible());
+        QVERIFY(maker->width() >= area.width() - 16 && maker->height() >= area.height() - 16);
+        QCOMPARE(maker->categories().size(), 2);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(TestDashboardPage)
+#include "tst_dashboard_page.moc"

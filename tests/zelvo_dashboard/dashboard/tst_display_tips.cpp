@@ -1,0 +1,149 @@
+#include "controls/scrollable_display.h"
+#include "dashboard/certificate_slide.h"
+#include "dashboard/display_tips.h"
+#include "dashboard/tip_box.h"
+#include "global_access_fixture.h"
+#include "startup/tips_download.h"
+#include "state/cell_names.h"
+#include "style/zelvo_icons.h"
+#include "tiles_fixture.h"
+
+#include <QBuffer>
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Slide = DisplayTips::Slide;
+
+Slide tip(const char* title) {
+    return {TipBox::Tip{QStringLiteral("Electric.png"), QString::fromLatin1(title),
+                        QStringLiteral("m")},
+            -1};
+}
+
+Slide cert(int index) {
+    return {{}, index};
+}
+
+Json building(std::initializer_list<const char*> titles) {
+    Json tips = Json::object();
+    int key = 0;
+    for (const char* title : titles) {
+        tips[std::to_string(key++)] =
+            Json{{"icon", "Electric.png"}, {"title", title}, {"message", "m"}};
+    }
+    return Json{{"name", "Hall"}, {"tips", tips}};
+}
+
+QString pngBase64() {
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+class TestDisplayTips : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        GlobalAccess::configure(testConfig(dir_.path()));
+        QCoro::waitFor(GlobalAccess::rsys().load());
+        QCoro::waitFor(GlobalAccess::rsys().setLang(QStringLiteral("EN")));
+    }
+    void cleanup() {
+        GlobalAccess::rsys().clearProviders();
+        GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
+    }
+
+    void slideOrder_data() {
+        QTest::addColumn<Json>("buildingDoc");
+        QTest::addColumn<Json>("store");
+        QTest::addColumn<int>("certificates");
+        QTest::addColumn<QList<Slide>>("expected");
+        const Json store = parsed(R"({"version": 3,
+            "EN": [{"icon": "Water.png", "title": "d1", "message": "m"}, {},
+                   {"icon": "Water.png", "title": "d2", "message": "m"}],
+            "JP": [{"icon": "Water.png", "title": "j1", "message": "m"}]})");
+        Slide d1{
+            TipBox::Tip{QStringLiteral("Water.png"), QStringLiteral("d1"), QStringLiteral("m")},
+            -1};
+        Slide d2{
+            TipBox::Tip{QStringLiteral("Water.png"), QStringLiteral("d2"), QStringLiteral("m")},
+            -1};
+        QTest::newRow("building tips, then downloaded, each with every certificate")
+            << building({"t1", "t2"}) << store << 2
+            << QList<Slide>{tip("t1"), cert(0), cert(1), tip("t2"), cert(0), cert(1),
+                            d1,        cert(0), cert(1), d2,        cert(0), cert(1)};
+        QTest::newRow("no certificates")
+            << building({"t1"}) << store << 0 << QList<Slide>{tip("t1"), d1, d2};
+        QTest::newRow("no tips: no certificates either")
+            << Json{{"name", "Hall"}} << Json{{"version", 1}} << 4 << QList<Slide>{};
+        QTest::newRow("tips of another language only")
+            << Json::object() << parsed(R"({"version": 1, "BR": [{"title": "b"}]})") << 1
+            << QList<Slide>{};
+        QTest::newRow("tips of the wrong type are skipped")
+            << parsed(R"({"tips": {"0": "text", "1": 5, "2": {}}})")
+            << parsed(R"({"EN": "not a list"})") << 1 << QList<Slide>{};
+    }
+    void slideOrder() {
+        QFETCH(Json, buildingDoc);
+        QFETCH(Json, store);
+        QFETCH(int, certificates);
+        QFETCH(QList<Slide>, expected);
+        QVERIFY(DisplayTips::slides(buildingDoc, store, QStringLiteral("EN"), certificates) ==
+                expected);
+    }
+
+    // The slideshow follows the cells; a certificate that does not decode
+    // shows nothing, and a rebuild with the same content keeps the slides.
+    void showsTheCellsAndKeepsItsSlides() {
+        GlobalAccess& access = GlobalAccess::rsys();
+        access.publish(QString(CellName::buildingSettings), building({"t1", "t2"}));
+        access.publishText(CellName::certificates.at(0), pngBase64());
+        access.publishText(CellName::certificates.at(1), QStringLiteral("bm90IGFuIGltYWdl"));
+        access.publishText(CellName::certificates.at(2),
+                           QStringLiteral("data:image/png;base64,") + pngBase64());
+        DisplayTips tips(access);
+        tips.resize(400, 300);
+        const QList<QWidget*>& slides = tips.slideshow()->slides();
+        QCOMPARE(slides.size(), 6);
+        QVERIFY(qobject_cast<TipBox*>(slides.at(0)));
+        QVERIFY(qobject_cast<CertificateSlide*>(slides.at(1)));
+        QCOMPARE(qobject_cast<CertificateSlide*>(slides.at(2))->image().size(), QSize(16, 8));
+        QVERIFY(qobject_cast<TipBox*>(slides.at(3)));
+
+        const QList<QWidget*> before = slides;
+        access.publish(QString(CellName::buildingSettings), building({"t1", "t2"}));
+        QVERIFY(tips.slideshow()->slides() == before);
+
+        access.publish(QString(CellName::buildingSettings), building({"t1"}));
+        QCOMPARE(tips.slideshow()->slides().size(), 3);
+    }
+
+    // A newer tips store rebuilds the slideshow with the display's language.
+    void followsTheTipsStore() {
+        GlobalAccess& access = GlobalAccess::rsys();
+        DisplayTips tips(access);
+        QVERIFY(tips.shownSlides().isEmpty());
+        access.setTipslist(JsonValue::snapshot(parsed(
+            R"({"version": 2, "EN": [{"icon": "Nope.png", "title": "a", "message": "b"}]})")));
+        TipsDownload::instance().changed()->set(TipsDownload::instance().changed()->value() + 1);
+        QCOMPARE(tips.shownSlides().size(), 1);
+        QCOMPARE(TipBox::iconPath(tips.shownSlides().at(0).tip.icon),
+                 ZelvoIcons::path(QStringLiteral("default_scene.svg")));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(TestDisplayTips)
+#include "tst_display_tips.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class DisplayLogo;
+class DisplayTips;
+class GlobalAccess;
+
+// The foot of the dashboard's side panel: the tips slideshow and the logo row
+// in front of a white glow that fades upwards.
+class BottomDisplay : public QWidget {
+    Q_OBJECT
+public:
+    BottomDisplay(GlobalAccess& access, QSize screen, QWidget* parent = nullptr);
+
+    DisplayTips* tips() const { return tips_; }
+    DisplayLogo* logo() const { return logo_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    DisplayTips* tips_;
+    DisplayLogo* logo_;
+};

@@ -1,0 +1,54 @@
+#include "dashboard/dashboard_page.h"
+
+#include "dashboard/bottom_display.h"
+#include "dashboard/dashboard_display.h"
+#include "dashboard/top_display.h"
+#include "state/console_log.h"
+#include "state/global_access.h"
+#include "style/zelvo_colors.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+void paintBackground(QPainter& painter, const QRectF& rect) {
+    const QColor background = QColor::fromRgba(ZelvoColors::background);
+    QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+    gradient.setColorAt(0.1, ZelvoColors::withOpacity(ZelvoColors::active, 0.3));
+    gradient.setColorAt(0.4, ZelvoColors::withOpacity(ZelvoColors::background, 0.1));
+    gradient.setColorAt(0.6, ZelvoColors::withOpacity(ZelvoColors::background, 0.4));
+    gradient.setColorAt(0.9, background);
+    painter.fillRect(rect, gradient);
+}
+
+} // namespace
+
+DashboardPage::DashboardPage(QWidget* parent) : ZelvoPage(parent) {
+    GlobalAccess& access = GlobalAccess::rsys();
+    QCoro::connect(access.setLang(access.localSettings().lang()), this, [] {});
+    setFlags(FL_SIDEMENU | FL_NOAPPBAR);
+    setNoDivider(true);
+    setResizeForKeyboard(false);
+    setPageBackground(paintBackground);
+    setSideMenuBackground(DecoratedBox::colour(Qt::transparent));
+    // Once this page stands, so that the display fills the room beside the panel.
+    QTimer::singleShot(1, this, [this] { pushPage(new DashboardDisplay); });
+}
+
+void DashboardPage::main() {
+    watchConnectionStatus();
+    if (timedOut()) {
+        ConsoleLog::line(QStringLiteral("Disconnected!"));
+    }
+    setSideMenuWidth(pageSize().width() / 4);
+}
+
+QWidget* DashboardPage::header() {
+    return new TopDisplay(screenSize());
+}
+
+QWidget* DashboardPage::footer() {
+    return new BottomDisplay(GlobalAccess::rsys(), screenSize());
+}

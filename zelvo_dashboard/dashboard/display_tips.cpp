@@ -1,0 +1,127 @@
+#include "dashboard/display_tips.h"
+
+#include "controls/scrollable_display.h"
+#include "dashboard/certificate_slide.h"
+#include "startup/tips_download.h"
+#include "state/cell_names.h"
+#include "state/global_access.h"
+#include "style/bounded_image.h"
+
+#include <QCoro/QCoroTask>
+#include <QVBoxLayout>
+
+namespace {
+
+// A tip entry with something in it; other values are skipped.
+std::optional<TipBox::Tip> tipOf(const Json& entry) {
+    if (!entry.is_object() || entry.empty()) {
+        return std::nullopt;
+    }
+    return TipBox::Tip{JsonValue::text(entry, "icon").value_or(QString()),
+                       JsonValue::text(entry, "title").value_or(QString()),
+                       JsonValue::text(entry, "message").value_or(QString())};
+}
+
+void appendTips(QList<DisplayTips::Slide>& slides, const Json* tips, int certificates) {
+    if (tips == nullptr || !(tips->is_object() || tips->is_array())) {
+        return;
+    }
+    for (const Json& entry : *tips) {
+        const auto tip = tipOf(entry);
+        if (!tip) {
+            continue;
+        }
+        slides.append({*tip, -1});
+        for (int index = 0; index < certificates; ++index) {
+            slides.append({{}, index});
+        }
+    }
+}
+
+const Json* member(const Json& object, const std::string& key) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+DisplayTips::DisplayTips(GlobalAccess& access, QWidget* parent)
+    : QWidget(parent), access_(access),
+      slideshow_(new ScrollableDisplay({}, ScrollableDisplay::defaultInterval,
+                                       ScrollableDisplay::defaultTransition, 0, true, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(slideshow_);
+    TipsDownload::instance().changed()->watch(this, [this] { build(); });
+    access_.jsonCell(QString(CellName::buildingSettings))->watch(this, [this] { build(); });
+    for (const QLatin1StringView name : CellName::certificates) {
+        if (const auto cell = access_.getProvider<QString>(name)) {
+            cell->watch(this, [this] { build(); });
+        }
+    }
+    access_.dateTimeInfo()->watch(this, [this] { onClock(access_.dateTimeInfo()->value()); });
+    build();
+}
+
+QList<DisplayTips::Slide> DisplayTips::slides(const Json& building, const Json& tipsStore,
+                                              const QString& lang, int certificates) {
+    QList<Slide> slides;
+    appendTips(slides, member(building, "tips"), certificates);
+    appendTips(slides, member(tipsStore, JsonValue::toStd(lang)), certificates);
+    return slides;
+}
+
+bool DisplayTips::decodeCertificates() {
+    QStringList texts;
+    for (const QLatin1StringView name : CellName::certificates) {
+        const auto cell = access_.getProvider<QString>(name);
+        texts.append(cell ? cell->value() : QString());
+    }
+    if (texts == certificateTexts_) {
+        return false;
+    }
+    certificateTexts_ = texts;
+    certificateImages_.clear();
+    for (const QString& text : texts) {
+        // A certificate that does not decode shows nothing, not an empty slide.
+        if (QImage image = BoundedImage::fromBase64(text); !image.isNull()) {
+            certificateImages_.append(std::move(image));
+        }
+    }
+    return true;
+}
+
+void DisplayTips::build() {
+    const JsonSnapshot building = access_.jsonCell(QString(CellName::buildingSettings))->value();
+    const JsonSnapshot store = access_.tipslist();
+    const bool newImages = decodeCertificates();
+    const QList<Slide> next =
+        slides(building ? *building : Json::object(), store ? *store : Json::object(),
+               access_.localSettings().lang().value_or(QStringLiteral("EN")),
+               int(certificateImages_.size()));
+    if (next == slides_ && !newImages) {
+        return;
+    }
+    slides_ = next;
+    QList<QWidget*> widgets;
+    for (const Slide& slide : slides_) {
+        if (slide.certificate >= 0) {
+            widgets.append(new CertificateSlide(certificateImages_.at(slide.certificate)));
+        } else {
+            auto* box = new TipBox(slide.tip);
+            box->setContentsMargins(4, 0, 4, 2);
+            widgets.append(box);
+        }
+    }
+    slideshow_->setChildren(widgets);
+}
+
+void DisplayTips::onClock(const QDateTime& clock) {
+    if (clock.time().hour() != 0 || clock.time().minute() != 0) {
+        return;
+    }
+    QCoro::connect(TipsDownload::instance().refresh(), this, [](bool) {});
+}

@@ -1,0 +1,91 @@
+#include "dashboard/offline_marker.h"
+
+#include "dashboard/display_date_time.h"
+#include "page/login_status_source.h"
+#include "session/session_timings.h"
+#include "state/global_access.h"
+#include "style/icon_view.h"
+#include "style/words.h"
+#include "style/zelvo_colors.h"
+#include "style/zelvo_icons.h"
+#include "style/zelvo_style.h"
+#include "tiles/tile_parts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+// Checks between clock values, so that a silent controller is noticed.
+constexpr int checksPerLimit = 12;
+
+} // namespace
+
+OfflineMarker::OfflineMarker(QSize screenSize, QWidget* parent) : QWidget(parent) {
+    const int fontSize =
+        std::max(12, qRound(7 * DisplayDateTime::textScale(screenSize.width()) + 5));
+    const QColor colour = ZelvoColors::withOpacity(ZelvoColors::white, 0.9);
+    auto* layout = new QHBoxLayout(this);
+    const int inset = fontSize / 2;
+    layout->setContentsMargins(inset, 2, inset, 2);
+    layout->setSpacing(inset / 2);
+    layout->addWidget(new IconView(ZelvoIcons::path(QStringLiteral("disconnected.svg")), colour,
+                                   fontSize, std::nullopt, this));
+    label_ =
+        TileParts::text(ZelvoStyle::font(ZelvoStyle::std.withSize(fontSize)), colour.rgba(), this);
+    layout->addWidget(label_);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+
+    sinceClock_.start();
+    GlobalAccess::rsys().dateTimeInfo()->watch(this, [this] {
+        sinceClock_.restart();
+        check();
+    });
+    recheck_.setInterval(SessionTimings::offlineAfter() / checksPerLimit);
+    connect(&recheck_, &QTimer::timeout, this, &OfflineMarker::check);
+    recheck_.start();
+    check();
+}
+
+QString OfflineMarker::text() const {
+    return label_->text();
+}
+
+void OfflineMarker::check() {
+    followStatus();
+    const auto status = status_.lock();
+    const bool ready = status && status->value() == LoginStatusSource::loggedIn;
+    const bool silent = sinceClock_.elapsed() > SessionTimings::offlineAfter().count();
+    offline_ = !ready || silent;
+    if (offline_) {
+        const QDateTime clock = GlobalAccess::rsys().dateTimeInfo()->value();
+        label_->setText(word(QStringLiteral("offline_since"))
+                            .arg(clock.time().toString(QStringLiteral("HH:mm"))));
+    }
+    setVisible(offline_);
+}
+
+void OfflineMarker::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const qreal radius = height() / 2.0;
+    path.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(path, ZelvoColors::withOpacity(ZelvoColors::white, 0.16));
+}
+
+void OfflineMarker::followStatus() {
+    const auto current = LoginStatusSource::current();
+    if (current == status_.lock()) {
+        return;
+    }
+    disconnect(statusWatch_);
+    status_ = current;
+    if (current) {
+        statusWatch_ = current->watch(this, [this] { check(); });
+    }
+}

@@ -1,0 +1,87 @@
+#include "dashboard/tip_box.h"
+
+#include "style/zelvo_colors.h"
+#include "style/zelvo_icons.h"
+#include "style/zelvo_style.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+constexpr qreal border = 2;
+constexpr qreal radius = 20;
+
+QFont sized(const ZelvoStyle::TextStyle& style, int size) {
+    return ZelvoStyle::font(style.withSize(size));
+}
+
+} // namespace
+
+TipBox::TipBox(Tip tip, QWidget* parent) : QWidget(parent), tip_(std::move(tip)) {}
+
+QString TipBox::iconPath(const QString& key) {
+    const IconTable& scenes = ZelvoIcons::sceneIconMap();
+    return scenes.contains(key) ? scenes.value(key)
+                                : ZelvoIcons::path(QStringLiteral("default_scene.svg"));
+}
+
+int TipBox::messageFontSize(const QString& message, const QSizeF& area) {
+    for (int size = messageSize; size > smallestSize; --size) {
+        const QFontMetricsF metrics(sized(ZelvoStyle::dlgMessage, size));
+        const QRectF needed = metrics.boundingRect(QRectF(QPointF(0, 0), area),
+                                                   Qt::AlignCenter | Qt::TextWordWrap, message);
+        if (needed.height() <= area.height() && needed.width() <= area.width() &&
+            needed.height() <= metrics.lineSpacing() * messageLines) {
+            return size;
+        }
+    }
+    return smallestSize;
+}
+
+void TipBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor grey = QColor::fromRgba(ZelvoColors::lightGray);
+    const QRectF card =
+        QRectF(contentsRect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    painter.setPen(QPen(grey, border));
+    painter.setBrush(QColor::fromRgba(ZelvoColors::white));
+    painter.drawRoundedRect(card, radius, radius);
+
+    const qreal inset = radius / 2;
+    const qreal top = card.height() / 5;
+    const qreal iconWidth = card.width() / 225.0 * 24;
+    const QRectF iconRect(card.left() + inset, card.top() + (top - iconWidth) / 2, iconWidth,
+                          iconWidth);
+    ZelvoIcons::paint(painter, iconRect, iconPath(tip_.icon),
+                      QColor::fromRgba(ZelvoColors::active));
+
+    // The title takes the largest size that fits its line, then an ellipsis.
+    const QRectF titleRect(iconRect.right() + inset / 2, card.top(),
+                           card.right() - inset - iconRect.right() - inset / 2, top);
+    int titleFont = titleSize;
+    while (titleFont > smallestSize &&
+           QFontMetricsF(sized(ZelvoStyle::title, titleFont)).horizontalAdvance(tip_.title) >
+               titleRect.width()) {
+        --titleFont;
+    }
+    const QFont title = sized(ZelvoStyle::title, titleFont);
+    painter.setFont(title);
+    painter.setPen(ZelvoStyle::colour(ZelvoStyle::title));
+    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetricsF(title).elidedText(tip_.title, Qt::ElideRight,
+                                                     std::max<qreal>(titleRect.width(), 0)));
+
+    painter.setPen(QPen(grey, border));
+    painter.drawLine(QPointF(card.left(), card.top() + top),
+                     QPointF(card.right(), card.top() + top));
+
+    const QRectF messageRect(card.left() + inset, card.top() + top + inset,
+                             card.width() - 2 * inset, card.height() - top - 2 * inset);
+    painter.setFont(
+        sized(ZelvoStyle::dlgMessage, messageFontSize(tip_.message, messageRect.size())));
+    painter.setPen(ZelvoStyle::colour(ZelvoStyle::dlgMessage));
+    painter.setClipRect(messageRect);
+    painter.drawText(messageRect, Qt::AlignCenter | Qt::TextWordWrap, tip_.message);
+}

@@ -1,0 +1,27 @@
+#include "startup/start_page.h"
+
+#include "startup/zelvo_startup.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+StartPage::StartPage(bool start, QWidget* parent) : ZelvoPage(parent), start_(start) {
+    setObjectName(QString(key));
+    setFlags(FL_NOAPPBAR | FL_NOSCROLL);
+}
+
+void StartPage::main() {
+    if (!start_) {
+        return;
+    }
+    start_ = false;
+    ZelvoStartup::run(this);
+}
+
+QWidget* StartPage::body() {
+    auto* image = new QLabel;
+    const QPixmap pixmap{QString(picture)};
+    image->setPixmap(pixmap.scaledToWidth(pictureWidth, Qt::SmoothTransformation));
+    image->setAlignment(Qt::AlignCenter);
+    return image;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "state/json.h"
+#include "state/state_cell.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class GlobalAccess;
+
+// The tips document of the maker's web host: downloaded at start-up and at
+// midnight into the tips store. The last good document is kept in the data
+// directory, so that a display without internet access still starts with
+// tips and goes on trying in the background.
+class TipsDownload : public QObject {
+    Q_OBJECT
+public:
+    static constexpr QLatin1StringView keptName{"tips.json"};
+    static constexpr qint64 maxKeptBytes = 4 * 1024 * 1024;
+
+    explicit TipsDownload(GlobalAccess& access, QObject* parent = nullptr);
+
+    // The one the program uses, on the process-wide state.
+    static TipsDownload& instance();
+
+    // Start-up: returns once the store holds a document. Without a kept copy
+    // it retries until a download succeeds, every retry time; with one it
+    // starts with the kept copy and retries in the background. Returns false,
+    // having stopped, when guard is gone.
+    QCoro::Task<bool> load(QPointer<QObject> guard);
+
+    // Midnight: one download; the store is replaced when the document is not
+    // empty and its "version" differs. Whether it was replaced.
+    QCoro::Task<bool> refresh();
+
+    // Counts the replacements of the store; the tips display watches it.
+    const std::shared_ptr<StateCell<qint64>>& changed() const { return changed_; }
+    QString keptPath() const;
+    bool retriesInBackground() const { return retrying_; }
+
+private:
+    // The document, or nothing after a "CONNECTION ERROR " line.
+    QCoro::Task<std::optional<Json>> download();
+    std::optional<Json> readKept() const;
+    void store(Json document, bool keep);
+    QCoro::Task<> retryInBackground();
+
+    GlobalAccess& access_;
+    std::shared_ptr<StateCell<qint64>> changed_;
+    bool retrying_ = false;
+    bool refreshing_ = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+class ModalOverlay;
+class QWidget;
+class StartPage;
+
+// What happens behind the start picture: the global state, the screen check,
+// the restart script, the tips, the login and everything the dashboard shows
+// at once; then the dashboard, or the settings when there is nothing to log
+// in to. The start page may be replaced at any wait: the sequence then ends.
+class ZelvoStartup {
+public:
+    static constexpr int minimumWidth = 1008;
+    static constexpr int minimumHeight = 681;
+
+    // Starts the sequence for the page without waiting for it.
+    static void run(StartPage* page);
+    static QCoro::Task<> start(QPointer<StartPage> page);
+
+    // A progress indicator over a clear backdrop that taps do not close.
+    static ModalOverlay* showWaitingScreen(QWidget* context);
+    static void closeWaitingScreen(StartPage* page);
+    // After a second, whether the screen is below the smallest the dashboard
+    // fits; then the "device_error" message was shown until it was closed or
+    // closed itself.
+    static QCoro::Task<bool> checkScreensize(QPointer<QWidget> context);
+    // Writes the restart script beside the program unless it is there.
+    static void createBatchFile();
+
+private:
+    static QCoro::Task<> loadDashboardData(QPointer<StartPage> page, QString loginName);
+    static void showNext(StartPage* page, bool dashboard);
+};
