@@ -28,10 +28,15 @@ quint16 freeUdpPort() {
 } // namespace
 
 void SessionFixture::setUpProcess() {
+    setUpProcess(InstallationSettings());
+}
+
+void SessionFixture::setUpProcess(const InstallationSettings& installation) {
     static QTemporaryDir dataDir;
     GlobalAccessConfig config;
     config.dataDir = dataDir.path();
     config.secretsBackend = ProtectedStore::Backend::File;
+    config.installation = installation;
     config.installation.allowInsecureRelay = true; // the simulator's relay is plain ws://
     config.installation.discoveryAddress = QHostAddress(QHostAddress::LocalHost);
     GlobalAccess::configure(config);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/zelvo_controller.h"
+#include "settings/installation_settings.h"
 
 #include <QStringList>
 #include <QTcpServer>
@@ -33,8 +34,10 @@ public:
     // Logs in with the demo account and waits for the outcome.
     static bool login(ZelvoController& controller, const QString& passwd = QStringLiteral("demo"));
 
-    // The process-wide state is set up once, in a folder of its own.
+    // The process-wide state is set up once, in a folder of its own; installation
+    // settings of a test go in through the second form.
     static void setUpProcess();
+    static void setUpProcess(const InstallationSettings& installation);
     // Logs out and drops the current controller and every published cell;
     // call from cleanup so that each test starts without a session.
     static void endSession();

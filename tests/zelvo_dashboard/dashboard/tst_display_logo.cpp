@@ -1,0 +1,125 @@
+#include "controls/zelvo_text_input.h"
+#include "dashboard/dashboard_page.h"
+#include "dashboard/display_logo.h"
+#include "dashboard/maker_logo_button.h"
+#include "dialogs/modal_overlay.h"
+#include "global_access_fixture.h"
+#include "page/screen_area.h"
+#include "page/zelvo_navigator.h"
+#include "page/zelvo_page_controller.h"
+#include "settings/setting_page.h"
+#include "state/cell_names.h"
+
+#include <QBuffer>
+#include <QCoro/QCoroTask>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDisplayLogo : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        GlobalAccess::configure(testConfig(dir_.path()));
+        QCoro::waitFor(GlobalAccess::rsys().load());
+        QVERIFY(QCoro::waitFor(
+            GlobalAccess::rsys().localSettings().setUnlockPassword(QStringLiteral("tulip"))));
+    }
+    void init() {
+        screen_ = std::make_unique<QWidget>();
+        screen_->resize(1920, 1080);
+        ScreenArea::mark(screen_.get());
+        navigator_ = new ZelvoNavigator(screen_.get());
+        navigator_->resize(screen_->size());
+        page_ = new DashboardPage;
+        navigator_->push(page_);
+        screen_->show();
+        QTRY_VERIFY(page_->findChild<DisplayLogo*>());
+        logo_ = page_->findChild<DisplayLogo*>();
+        QTRY_VERIFY(page_->stackedPage());
+    }
+    void cleanup() {
+        screen_.reset();
+        ZelvoPageController::clearPages();
+        GlobalAccess::rsys().clearProviders();
+    }
+
+    // Only a long press asks for the password.
+    void longPressOpensTheDialog() {
+        MakerLogoButton* button = logo_->hemlarButton();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY(!logo_->passwordDialog());
+        QTest::mousePress(button, Qt::LeftButton);
+        QTRY_VERIFY(logo_->passwordDialog());
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QCOMPARE(logo_->password()->value(), QString());
+    }
+
+    // The right password with Enter: the settings in place of the dashboard,
+    // with the page stack emptied.
+    void rightPasswordOpensTheSettings() {
+        logo_->displayPasswordDialog();
+        QLineEdit* edit = dialogInput();
+        QVERIFY(edit);
+        QTest::keyClicks(edit, QStringLiteral("tulip"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(qobject_cast<SettingPage*>(navigator_->top()));
+        QTRY_COMPARE(navigator_->count(), 1);
+        QVERIFY(ZelvoPageController::instance().pages().isEmpty());
+    }
+
+    // A wrong password closes the dialog and nothing else happens; Escape
+    // does nothing at all; a tap outside closes it.
+    void wrongPasswordEscapeAndTapOutside() {
+        logo_->displayPasswordDialog();
+        QTest::keyClicks(dialogInput(), QStringLiteral("tulips"));
+        QTest::keyClick(dialogInput(), Qt::Key_Return);
+        QTRY_VERIFY(!logo_->passwordDialog());
+        QCOMPARE(navigator_->top(), page_);
+        QCOMPARE(ZelvoPageController::instance().pages().size(), 1);
+
+        logo_->displayPasswordDialog();
+        QTest::keyClick(dialogInput(), Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(logo_->passwordDialog());
+        ModalOverlay* overlay = logo_->passwordDialog();
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_VERIFY(!logo_->passwordDialog());
+        QCOMPARE(navigator_->top(), page_);
+    }
+
+    // The owner's logo shows beside the maker's only when it decodes.
+    void ownerLogoOnlyWhenItDecodes() {
+        QVERIFY(!logo_->hasOwnerLogo());
+        GlobalAccess::rsys().publishText(CellName::logo, QStringLiteral("bm90IGFuIGltYWdl"));
+        DisplayLogo broken(GlobalAccess::rsys(), QSize(1920, 1080));
+        QVERIFY(!broken.hasOwnerLogo());
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        GlobalAccess::rsys().publishText(CellName::logo, QString::fromLatin1(bytes.toBase64()));
+        QVERIFY(broken.hasOwnerLogo());
+    }
+
+private:
+    QLineEdit* dialogInput() const {
+        ModalOverlay* overlay = logo_->passwordDialog();
+        return overlay ? overlay->findChild<QLineEdit*>() : nullptr;
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<QWidget> screen_;
+    ZelvoNavigator* navigator_ = nullptr;
+    DashboardPage* page_ = nullptr;
+    DisplayLogo* logo_ = nullptr;
+};
+
+QTEST_MAIN(TestDisplayLogo)
+#include "tst_display_logo.moc"

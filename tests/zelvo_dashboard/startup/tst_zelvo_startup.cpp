@@ -1,0 +1,247 @@
+#include "dashboard/dashboard_page.h"
+#include "dashboard/offline_marker.h"
+#include "data/data_set_names.h"
+#include "dialogs/modal_overlay.h"
+#include "page/screen_area.h"
+#include "page/zelvo_navigator.h"
+#include "page/zelvo_page_controller.h"
+#include "session_fixture.h"
+#include "settings/setting_page.h"
+#include "sim_app.h"
+#include "startup/start_page.h"
+#include "startup/tips_download.h"
+#include "state/cell_names.h"
+#include "state/console_log.h"
+#include "state/global_access.h"
+#include "watchdog/restart_script.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int startTimeout = 20000;
+
+qint64 version(const JsonSnapshot& tips) {
+    return tips ? JsonValue::integer(*tips, "version").value_or(-1) : -1;
+}
+
+} // namespace
+
+class TestZelvoStartup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        ConsoleLog::setLogFile(log_.filePath(QStringLiteral("console.log")));
+        QVERIFY(fixture_.startSim({QStringLiteral("--web-listen"), QStringLiteral("127.0.0.1:0"),
+                                   QStringLiteral("--time-interval"), QStringLiteral("1")}));
+        InstallationSettings installation;
+        installation.webHost = QStringLiteral("127.0.0.1:%1").arg(fixture_.sim().webPort());
+        installation.webCaFile = fixture_.sim().webAuthorityFile();
+        SessionFixture::setUpProcess(installation);
+        screen_.resize(1920, 1080);
+        ScreenArea::mark(&screen_);
+        navigator_ = new ZelvoNavigator(&screen_);
+        navigator_->resize(screen_.size());
+        screen_.show();
+    }
+    void cleanup() {
+        SessionFixture::endSession();
+        fixture_.command(QStringLiteral("delay 0"));
+        fixture_.command(QStringLiteral("tips serve"));
+    }
+
+    // First start on a PC without a controller: the language, the script,
+    // the tips and the unlock password, then the settings over the start page.
+    void firstStartOnACleanPc() {
+        QFile::remove(scriptPath());
+        GlobalAccess& access = GlobalAccess::rsys();
+        QVERIFY(!access.localSettings().lang());
+        auto* start = run();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SettingPage*>(navigator_->top()), startTimeout);
+        QVERIFY(navigator_->contains(start));
+        QCOMPARE(access.localSettings().lang(), "EN");
+        QVERIFY(QFile::exists(scriptPath()));
+        QVERIFY(version(access.tipslist()) >= 0);
+        QVERIFY(QFile::exists(TipsDownload::instance().keptPath()));
+        QTRY_COMPARE(QCoro::waitFor(access.localSettings().unlockPassword()), "tulip");
+        QVERIFY(ModalOverlay::openOn(&screen_).isEmpty());
+    }
+
+    void keepsAStoredUnlockPassword() {
+        GlobalAccess& access = GlobalAccess::rsys();
+        QVERIFY(QCoro::waitFor(access.localSettings().setUnlockPassword(QStringLiteral("lotus"))));
+        run();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SettingPage*>(navigator_->top()), startTimeout);
+        QTest::qWait(200);
+        QCOMPARE(QCoro::waitFor(access.localSettings().unlockPassword()), "lotus");
+    }
+
+    // A stored login: everything the dashboard shows is loaded before it
+    // replaces the start page, and the waiting overlay is gone.
+    void loginLoadsTheDataAndShowsTheDashboard() {
+        fixture_.controller();
+        run();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<DashboardPage*>(navigator_->top()), startTimeout);
+        QTRY_COMPARE(navigator_->count(), 1);
+        GlobalAccess& access = GlobalAccess::rsys();
+        for (const QLatin1StringView name : CellName::certificates) {
+            const auto cell = access.getProvider<QString>(name);
+            QVERIFY2(cell && !cell->value().isEmpty(), name.data());
+        }
+        QVERIFY(!access.getProvider<QString>(CellName::logo)->value().isEmpty());
+        QVERIFY(access.getProvider<qint64>(CellName::oldestEnergy)->value() > 0);
+        const JsonSnapshot info = access.jsonCell(QString(CellName::controllerInfo))->value();
+        QVERIFY(info && !info->empty());
+        const JsonSnapshot day = access.jsonCell(QString(DataSetName::energy24hState))->value();
+        QVERIFY(day && !day->empty());
+        QVERIFY(ModalOverlay::openOn(&screen_).isEmpty());
+    }
+
+    // The header tells when the clock stands still or the session is gone,
+    // and stops telling when the controller is back.
+    void offlineMarkerFollowsTheController() {
+        fixture_.controller();
+        run();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<DashboardPage*>(navigator_->top()), startTimeout);
+        QTRY_VERIFY(navigator_->top()->findChild<OfflineMarker*>());
+        const OfflineMarker* marker = navigator_->top()->findChild<OfflineMarker*>();
+        QTRY_VERIFY_WITH_TIMEOUT(!marker->offline(), 5000);
+        fixture_.command(QStringLiteral("time-events stop"));
+        QTRY_VERIFY_WITH_TIMEOUT(marker->offline(), 15000);
+        fixture_.command(QStringLiteral("time-events resume"));
+        QTRY_VERIFY_WITH_TIMEOUT(!marker->offline(), 30000);
+        fixture_.command(QStringLiteral("drop"));
+        QTRY_VERIFY_WITH_TIMEOUT(marker->offline(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!marker->offline(), 30000);
+    }
+
+    // A controller that answers every image with an empty text: no
+    // certificates, but a logo cell with the empty text.
+    void emptyImageReplies() {
+        const QDir images(QFileInfo(fixture_.sim().webAuthorityFile()).dir().filePath("images"));
+        QStringList names;
+        for (int index = 1; index <= 4; ++index) {
+            names << QStringLiteral("demo_Cert%1.png").arg(index);
+        }
+        names << QStringLiteral("demo_Logo.png");
+        QHash<QString, QByteArray> kept;
+        for (const QString& name : std::as_const(names)) {
+            QFile file(images.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            kept.insert(name, file.readAll());
+            QVERIFY(file.resize(0));
+        }
+        fixture_.controller();
+        run();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<DashboardPage*>(navigator_->top()), startTimeout);
+        GlobalAccess& access = GlobalAccess::rsys();
+        for (const QLatin1StringView name : CellName::certificates) {
+            QVERIFY(!access.getProvider<QString>(name));
+        }
+        const auto logo = access.getProvider<QString>(CellName::logo);
+        QVERIFY(logo && logo->value().isEmpty());
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            QFile file(images.filePath(it.key()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(it.value());
+        }
+    }
+
+    // The start page replaced while the login waits: nothing follows it.
+    void startPageReplacedDuringTheLogin() {
+        fixture_.controller();
+        GlobalAccess::rsys().setCurrent(nullptr);
+        fixture_.command(QStringLiteral("delay 400"));
+        run();
+        QTRY_VERIFY_WITH_TIMEOUT(GlobalAccess::rsys().current() != nullptr, startTimeout);
+        auto* other = new StartPage(false);
+        navigator_->replaceAll(other);
+        QTest::qWait(3000);
+        QCOMPARE(navigator_->top(), other);
+        QCOMPARE(navigator_->count(), 1);
+        QVERIFY(!GlobalAccess::rsys().getProvider<QString>(CellName::logo));
+        QVERIFY(!GlobalAccess::rsys().getProvider<JsonSnapshot>(CellName::controllerInfo));
+    }
+
+    // Without a kept copy the start-up waits for the web host: two failures,
+    // two lines, then the document.
+    void downloadFailingTwiceThenSucceeding() {
+        QFile::remove(TipsDownload::instance().keptPath());
+        GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
+        fixture_.command(QStringLiteral("tips refuse"));
+        fixture_.command(QStringLiteral("tips-version 7"));
+        const int before = connectionErrors();
+        QObject guard;
+        bool done = false;
+        QCoro::connect(TipsDownload::instance().load(&guard), &guard,
+                       [&done](bool loaded) { done = loaded; });
+        QTRY_COMPARE_WITH_TIMEOUT(connectionErrors() - before, 2, 10000);
+        QVERIFY(!done);
+        fixture_.command(QStringLiteral("tips serve"));
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QCOMPARE(connectionErrors() - before, 2);
+        QCOMPARE(version(GlobalAccess::rsys().tipslist()), 7);
+    }
+
+    // With a kept copy the start goes on at once; the download follows later.
+    void keptCopyWhileTheHostIsAway() {
+        QVERIFY(QFile::exists(TipsDownload::instance().keptPath()));
+        GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
+        fixture_.command(QStringLiteral("tips http-500"));
+        QObject guard;
+        const bool loaded = QCoro::waitFor(TipsDownload::instance().load(&guard));
+        QVERIFY(loaded);
+        QCOMPARE(version(GlobalAccess::rsys().tipslist()), 7);
+        QVERIFY(TipsDownload::instance().retriesInBackground());
+        fixture_.command(QStringLiteral("tips-version 8"));
+        fixture_.command(QStringLiteral("tips serve"));
+        QTRY_COMPARE_WITH_TIMEOUT(version(GlobalAccess::rsys().tipslist()), 8, 10000);
+        QVERIFY(!TipsDownload::instance().retriesInBackground());
+    }
+
+    // Midnight: the same version changes nothing; another replaces the store.
+    void midnightRefresh() {
+        TipsDownload& tips = TipsDownload::instance();
+        fixture_.command(QStringLiteral("tips-version 8"));
+        QVERIFY(QCoro::waitFor(tips.load(&screen_)));
+        const JsonSnapshot stored = GlobalAccess::rsys().tipslist();
+        const qint64 changes = tips.changed()->value();
+        QVERIFY(!QCoro::waitFor(tips.refresh()));
+        QCOMPARE(GlobalAccess::rsys().tipslist(), stored);
+        QCOMPARE(tips.changed()->value(), changes);
+        fixture_.command(QStringLiteral("tips-version 9"));
+        QVERIFY(QCoro::waitFor(tips.refresh()));
+        QCOMPARE(version(GlobalAccess::rsys().tipslist()), 9);
+        QCOMPARE(tips.changed()->value(), changes + 1);
+    }
+
+private:
+    StartPage* run() {
+        auto* page = new StartPage(true);
+        navigator_->replaceAll(page);
+        return page;
+    }
+    static QString scriptPath() {
+        return QDir(RestartScript::defaultFolder()).filePath(QString(RestartScript::fileName));
+    }
+    int connectionErrors() const {
+        QFile file(log_.filePath(QStringLiteral("console.log")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            return 0;
+        }
+        return int(file.readAll().count("CONNECTION ERROR "));
+    }
+
+    QTemporaryDir log_;
+    SessionFixture fixture_;
+    QWidget screen_;
+    ZelvoNavigator* navigator_ = nullptr;
+};
+
+QTEST_MAIN(TestZelvoStartup)
+#include "tst_zelvo_startup.moc"
