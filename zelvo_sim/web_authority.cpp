@@ -1,5 +1,7 @@
 #include "web_authority.h"
 
+#include "crypto/openssl_error_mark.h"
+
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/err.h>
@@ -12,16 +14,6 @@
 #include <memory>
 
 namespace {
-
-// Errors we cause stay off the thread's queue, where the TLS code of the
-// network stack would find them later.
-class ErrorMark {
-public:
-    ErrorMark() { ERR_set_mark(); }
-    ~ErrorMark() { ERR_pop_to_mark(); }
-    ErrorMark(const ErrorMark&) = delete;
-    ErrorMark& operator=(const ErrorMark&) = delete;
-};
 
 struct Free {
     void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
@@ -99,7 +91,7 @@ WebAuthority::WebAuthority(QByteArray authority, QByteArray certificate, QByteAr
       m_serverKeyPem(std::move(key)) {}
 
 std::optional<WebAuthority> WebAuthority::make(const QHostAddress& extra) {
-    const ErrorMark mark;
+    const OpenSslErrorMark mark;
     const Key authorityKey = newKey();
     const Key serverKey = newKey();
     if (!authorityKey || !serverKey) {

@@ -2,6 +2,7 @@
 
 #include "style/zelvo_style.h"
 
+#include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -39,4 +40,14 @@ TestScreen::TestScreen(QSize size) {
     show();
     activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(this));
+}
+
+QString pngBase64(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(bytes.toBase64());
 }

@@ -16,6 +16,9 @@ void initWidgetTests();
 QImage paintImage(QSize size, const std::function<void(QPainter&, const QRectF&)>& paint,
                   QColor background = Qt::transparent);
 
+// A plain picture of that size as base64 PNG, as the controller sends images.
+QString pngBase64(QSize size);
+
 // Whether two colours differ by at most tolerance in every component.
 bool near(QRgb actual, QRgb expected, int tolerance = 2);
 

@@ -1,5 +1,7 @@
 #include "crypto/aes_cbc.h"
 
+#include "crypto/openssl_error_mark.h"
+
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -13,16 +15,6 @@ struct CipherCtxFree {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
-
-// Padding errors must not stay on the thread's error queue for the TLS code
-// to find later.
-class ErrorMark {
-public:
-    ErrorMark() { ERR_set_mark(); }
-    ~ErrorMark() { ERR_pop_to_mark(); }
-    ErrorMark(const ErrorMark&) = delete;
-    ErrorMark& operator=(const ErrorMark&) = delete;
-};
 
 const unsigned char* bytes(const QByteArray& data) {
     return reinterpret_cast<const unsigned char*>(data.constData());
@@ -39,7 +31,7 @@ std::optional<QByteArray> run(bool encrypting, const QByteArray& key, const QByt
         input.size() > std::numeric_limits<int>::max() - AesCbc::blockSize) {
         return std::nullopt;
     }
-    const ErrorMark mark;
+    const OpenSslErrorMark mark;
     const CipherCtx ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, bytes(key), bytes(iv),
                                   encrypting ? 1 : 0) != 1) {

@@ -1,5 +1,7 @@
 #include "crypto/rsa_key.h"
 
+#include "crypto/openssl_error_mark.h"
+
 #include <QList>
 
 #include <openssl/bn.h>
@@ -12,16 +14,6 @@
 #include <openssl/rsa.h>
 
 namespace {
-
-// Errors we cause stay off the thread's queue, where the TLS code of the
-// network stack would find them later.
-class ErrorMark {
-public:
-    ErrorMark() { ERR_set_mark(); }
-    ~ErrorMark() { ERR_pop_to_mark(); }
-    ErrorMark(const ErrorMark&) = delete;
-    ErrorMark& operator=(const ErrorMark&) = delete;
-};
 
 struct PkeyCtxFree {
     void operator()(EVP_PKEY_CTX* ctx) const { EVP_PKEY_CTX_free(ctx); }
@@ -229,7 +221,7 @@ RsaKey::RsaKey(std::shared_ptr<evp_pkey_st> key, bool hasPrivate)
     : m_key(std::move(key)), m_private(hasPrivate) {}
 
 std::optional<RsaKey> RsaKey::generate(int bits, unsigned exponent) {
-    const ErrorMark mark;
+    const OpenSslErrorMark mark;
     PkeyCtx ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
     Bignum e(BN_new());
     if (!ctx || !e || BN_set_word(e.get(), exponent) != 1 || EVP_PKEY_keygen_init(ctx.get()) <= 0 ||
@@ -246,7 +238,7 @@ std::optional<RsaKey> RsaKey::generate(int bits, unsigned exponent) {
 }
 
 std::optional<RsaKey> RsaKey::fromPrivatePem(const QByteArray& pem) {
-    const ErrorMark mark;
+    const OpenSslErrorMark mark;
     const std::optional<PemBlock> block = parsePem(pem);
     if (!block) {
         return std::nullopt;
@@ -268,7 +260,7 @@ std::optional<RsaKey> RsaKey::fromPrivatePem(const QByteArray& pem) {
 }
 
 std::optional<RsaKey> RsaKey::fromPublicPem(const QByteArray& pem) {
-    const ErrorMark mark;
+    const OpenSslErrorMark mark;
     const std::optional<PemBlock> block = parsePem(pem);
     if (!block || block->label != publicLabel) {
         return std::nullopt;
@@ -285,13 +277,13 @@ QString RsaKey::privateKeyPem() const {
     if (!m_private) {
         return {};
     }
-    const ErrorMark mark;
+    const OpenSslErrorMark mark;
     const QByteArray der = encodeDer(m_key.get(), EVP_PKEY_KEYPAIR, "type-specific");
     return der.isEmpty() ? QString() : wrapPem(privateLabel, der);
 }
 
 QString RsaKey::publicKeyPem() const {
-    const ErrorMark mark;
+    const OpenSslErrorMark mark;
     const QByteArray der = encodeDer(m_key.get(), EVP_PKEY_PUBLIC_KEY, "SubjectPublicKeyInfo");
     return der.isEmpty() ? QString() : wrapPem(publicLabel, der);
 }
@@ -301,7 +293,7 @@ int RsaKey::bits() const {
 }
 
 quint64 RsaKey::publicExponent() const {
-    const ErrorMark mark;
+    const OpenSslErrorMark mark;
     BIGNUM* e = nullptr;
     if (EVP_PKEY_get_bn_param(m_key.get(), OSSL_PKEY_PARAM_RSA_E, &e) != 1 || e == nullptr) {
         return 0;
@@ -326,7 +318,7 @@ std::optional<QByteArray> RsaKey::decryptOaep(const QByteArray& cipher,
     if (!m_private) {
         return std::nullopt;
     }
-    const ErrorMark mark;
+    const OpenSslErrorMark mark;
     // Only a ciphertext of exactly the modulus size is well formed.
     if (cipher.size() != EVP_PKEY_get_size(m_key.get())) {
         return std::nullopt;
@@ -353,7 +345,7 @@ std::optional<QByteArray> RsaKey::decryptOaep(const QByteArray& cipher,
 
 std::optional<QByteArray> RsaKey::encryptOaep(const QByteArray& plain,
                                               const QByteArray& label) const {
-    const ErrorMark mark;
+    const OpenSslErrorMark mark;
     const PkeyCtx ctx = oaepContext(m_key.get(), false, label);
     if (!ctx) {
         return std::nullopt;

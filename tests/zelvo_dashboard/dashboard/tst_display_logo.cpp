@@ -9,8 +9,8 @@
 #include "page/zelvo_page_controller.h"
 #include "settings/setting_page.h"
 #include "state/cell_names.h"
+#include "widget_fixture.h"
 
-#include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -98,13 +98,7 @@ private Q_SLOTS:
         GlobalAccess::rsys().publishText(CellName::logo, QStringLiteral("bm90IGFuIGltYWdl"));
         DisplayLogo broken(GlobalAccess::rsys(), QSize(1920, 1080));
         QVERIFY(!broken.hasOwnerLogo());
-        QImage image(30, 20, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        GlobalAccess::rsys().publishText(CellName::logo, QString::fromLatin1(bytes.toBase64()));
+        GlobalAccess::rsys().publishText(CellName::logo, pngBase64(QSize(30, 20)));
         QVERIFY(broken.hasOwnerLogo());
     }
 

@@ -7,8 +7,8 @@
 #include "state/cell_names.h"
 #include "style/zelvo_icons.h"
 #include "tiles_fixture.h"
+#include "widget_fixture.h"
 
-#include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,16 +35,6 @@ Json building(std::initializer_list<const char*> titles) {
             Json{{"icon", "Electric.png"}, {"title", title}, {"message", "m"}};
     }
     return Json{{"name", "Hall"}, {"tips", tips}};
-}
-
-QString pngBase64() {
-    QImage image(16, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QString::fromLatin1(bytes.toBase64());
 }
 
 } // namespace
@@ -107,10 +97,10 @@ private Q_SLOTS:
     void showsTheCellsAndKeepsItsSlides() {
         GlobalAccess& access = GlobalAccess::rsys();
         access.publish(QString(CellName::buildingSettings), building({"t1", "t2"}));
-        access.publishText(CellName::certificates.at(0), pngBase64());
+        access.publishText(CellName::certificates.at(0), pngBase64(QSize(16, 8)));
         access.publishText(CellName::certificates.at(1), QStringLiteral("bm90IGFuIGltYWdl"));
         access.publishText(CellName::certificates.at(2),
-                           QStringLiteral("data:image/png;base64,") + pngBase64());
+                           QStringLiteral("data:image/png;base64,") + pngBase64(QSize(16, 8)));
         DisplayTips tips(access);
         tips.resize(400, 300);
         const QList<QWidget*>& slides = tips.slideshow()->slides();

@@ -1,21 +1,7 @@
 #include "style/bounded_image.h"
+#include "widget_fixture.h"
 
-#include <QBuffer>
 #include <QTest>
-
-namespace {
-
-QString pngBase64(const QSize& size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QString::fromLatin1(bytes.toBase64());
-}
-
-} // namespace
 
 class TestBoundedImage : public QObject {
     Q_OBJECT
