@@ -19,13 +19,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 namespace {
 
 // The owner's logo, as large as fits, with rounded corners.
 class OwnerLogo : public QWidget {
 public:
-    explicit OwnerLogo(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {}
+    OwnerLogo(QImage image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -41,7 +42,7 @@ protected:
     }
 
 private:
-    const QImage& image_;
+    QImage image_;
 };
 
 } // namespace

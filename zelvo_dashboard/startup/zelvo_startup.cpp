@@ -69,27 +69,22 @@ QCoro::Task<> ZelvoStartup::start(QPointer<StartPage> page) {
     }
     bool loggedIn = false;
     if (user && passwd && access.createController(std::make_shared<CommandHandler>(*user))) {
-        if (!isShown(page)) {
-            co_return;
-        }
         const std::shared_ptr<ZelvoController> controller = access.current();
         loggedIn = co_await controller->login(*user, *passwd);
         if (!isShown(page)) {
             co_return;
         }
-        QCoro::connect(
-            access.localSettings().initUnlockPassword(access.installation().initialUnlockPassword),
-            &access, [](bool) {});
-        if (loggedIn) {
-            co_await loadDashboardData(page, *user);
-            if (!isShown(page)) {
-                co_return;
-            }
+    }
+    // Also without a login: the hub opens now, and the dashboard later must
+    // find a password to unlock with.
+    QCoro::connect(
+        access.localSettings().initUnlockPassword(access.installation().initialUnlockPassword),
+        &access, [](bool) {});
+    if (loggedIn) {
+        co_await loadDashboardData(page, *user);
+        if (!isShown(page)) {
+            co_return;
         }
-    } else {
-        QCoro::connect(
-            access.localSettings().initUnlockPassword(access.installation().initialUnlockPassword),
-            &access, [](bool) {});
     }
     ZelvoPageController::clearPages();
     if (isShown(page)) {
