@@ -26,6 +26,7 @@ SettingPage::SettingPage(QWidget* parent) : ZelvoPage(parent) {
     QCoro::connect(access.setLang(access.localSettings().lang()), this, [] {});
     setFlags(FL_SIDEMENU);
     setTitle(QStringLiteral("sys"));
+    setBackButton(nullptr);
 }
 
 void SettingPage::main() {
@@ -35,6 +36,7 @@ void SettingPage::main() {
 
 QWidget* SettingPage::body() {
     auto* column = new QWidget;
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     if (GlobalAccess::rsys().current()) {

@@ -15,7 +15,10 @@ InstallationSettings InstallationSettings::load(const QString& path) {
         const QString value = file.value(QLatin1StringView(key)).toString().trimmed();
         return value.isEmpty() ? fallback : value;
     };
-    result.webHost = text("web_host", result.webHost);
+    // Named but empty: a building without internet access, no downloads.
+    if (file.contains(QStringLiteral("web_host"))) {
+        result.webHost = file.value(QStringLiteral("web_host")).toString().trimmed();
+    }
     const QString caFile = text("web_ca_file", QString());
     if (!caFile.isEmpty()) {
         result.webCaFile = QDir::cleanPath(QFileInfo(path).absoluteDir().filePath(caFile));

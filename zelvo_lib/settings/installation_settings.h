@@ -9,7 +9,7 @@ struct InstallationSettings {
     static constexpr QLatin1StringView fileName{"installation.ini"};
 
     // The maker's web host that serves the tips document and the QR pages,
-    // "host" or "host:port".
+    // "host" or "host:port"; empty where the building has no internet access.
     QString webHost = QStringLiteral("www.zelvo.example");
     // PEM certificates trusted for the web host besides the system's (a
     // private authority); empty: the system's alone. Absolute once loaded.

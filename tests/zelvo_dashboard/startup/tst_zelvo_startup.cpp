@@ -204,6 +204,28 @@ private Q_SLOTS:
         QVERIFY(!TipsDownload::instance().retriesInBackground());
     }
 
+    // A building without internet access names no web host: nothing is
+    // asked, the kept copy serves when there is one.
+    void noWebHostGoesStraightOn() {
+        QTemporaryDir dataDir;
+        GlobalAccessConfig config;
+        config.dataDir = dataDir.path();
+        config.installation.webHost.clear();
+        GlobalAccess access(config);
+        TipsDownload tips(access);
+        const int before = connectionErrors();
+        QVERIFY(QCoro::waitFor(tips.load(&screen_)));
+        QVERIFY(access.tipslist()->empty());
+        QFile kept(tips.keptPath());
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write(R"({"version": 4, "EN": []})");
+        kept.close();
+        QVERIFY(QCoro::waitFor(tips.load(&screen_)));
+        QCOMPARE(version(access.tipslist()), 4);
+        QVERIFY(!QCoro::waitFor(tips.refresh()));
+        QCOMPARE(connectionErrors(), before);
+    }
+
     // Midnight: the same version changes nothing; another replaces the store.
     void midnightRefresh() {
         TipsDownload& tips = TipsDownload::instance();

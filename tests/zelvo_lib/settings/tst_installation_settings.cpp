@@ -17,6 +17,25 @@ private Q_SLOTS:
         QCOMPARE(settings.discoveryAddress, QHostAddress(QHostAddress::Broadcast));
     }
 
+    void webHost_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("absent") << QByteArray("initial_unlock_password=x\n") << "www.zelvo.example";
+        QTest::newRow("empty: no web host") << QByteArray("web_host=\n") << "";
+        QTest::newRow("with port")
+            << QByteArray("web_host = tips.example:8443\n") << "tips.example:8443";
+    }
+    void webHost() {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, host);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("installation.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(line);
+        file.close();
+        QCOMPARE(InstallationSettings::load(file.fileName()).webHost, host);
+    }
+
     void discoveryAddress_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("address");
