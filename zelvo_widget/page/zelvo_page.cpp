@@ -79,6 +79,10 @@ void ZelvoPage::setSideMenuBackground(Decoration decoration) {
 }
 
 void ZelvoPage::setSideMenuWidth(int width) {
+    // Hosts set it in main, on every build: the same width must not build again.
+    if (width == sideMenuWidth_) {
+        return;
+    }
     sideMenuWidth_ = width;
     ++generation_;
     markNeedsBuild();

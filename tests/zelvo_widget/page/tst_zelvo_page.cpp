@@ -365,6 +365,21 @@ private Q_SLOTS:
         QCOMPARE(page.timedOut(), timedOut);
     }
 
+    // A host sets its side menu width in main, on every build: an unchanged
+    // width must not ask for another build, or the page never rests.
+    void sideMenuWidthFromMainRests() {
+        PartsPage page(ZelvoFunctions::FL_SIDEMENU);
+        page.onMain = [](PartsPage& self) { self.setSideMenuWidth(self.pageSize().width() / 4); };
+        page.resize(1200, 600);
+        page.show();
+        settle();
+        QCOMPARE(page.sideMenuWidth(), 300);
+        const int runs = page.mainRuns;
+        settle();
+        QTest::qWait(50);
+        QCOMPARE(page.mainRuns, runs);
+    }
+
     void pagesFollowTheCurrentControllersLogin() {
         GlobalAccess& access = GlobalAccess::rsys();
         auto controller = std::make_shared<ZelvoController>(
