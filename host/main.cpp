@@ -3,11 +3,14 @@
 #include "host_window.h"
 #include "installer_commands.h"
 #include "screenshot_taker.h"
+#include "state/console_log.h"
 #include "state/global_access.h"
 #include "windows_integration.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -47,6 +50,8 @@ int runCommand(int argc, char* argv[], const HostOptions& options) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     WindowsIntegration::attachParentConsole();
     QApplication::setApplicationName(QStringLiteral("DashboardForZelvo"));
     QApplication::setApplicationVersion(QStringLiteral(ZELVO_VERSION));
@@ -72,6 +77,13 @@ int main(int argc, char* argv[]) {
     window.setContent(
         AppEntry::run({options.dataDir, options.installationFile, options.appArguments}));
     window.showAfterFirstFrame();
+    const bool bench = qEnvironmentVariableIsSet("ZELVO_BENCH");
+    if (bench) {
+        // Queued behind the window's own first-frame step: runs once the window shows.
+        QTimer::singleShot(0, &window, [&sinceStart] {
+            ConsoleLog::line(QStringLiteral("bench: first frame %1 ms").arg(sinceStart.elapsed()));
+        });
+    }
     if (!options.screenshot.isEmpty()) {
         auto* taker =
             new ScreenshotTaker(&window, options.screenshot, options.screenshotAfter, &application);
@@ -79,6 +91,12 @@ int main(int argc, char* argv[]) {
             QTextStream(ok ? stdout : stderr)
                 << (ok ? "Screenshot: " : "Could not write the screenshot ") << file << Qt::endl;
         });
+        if (bench) {
+            QObject::connect(taker, &ScreenshotTaker::written, [&sinceStart] {
+                ConsoleLog::line(
+                    QStringLiteral("bench: screenshot written %1 ms").arg(sinceStart.elapsed()));
+            });
+        }
     }
     return QApplication::exec() == 0 ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include "page/zelvo_page.h"
 
+#include <QElapsedTimer>
+
 class LayoutPatternMaker;
 
 // The live tiles beside the dashboard's side panel. Every clock value of the
@@ -24,4 +26,6 @@ protected:
 private:
     LayoutPatternMaker* maker_ = nullptr;
     bool drawnTiles_ = false;
+    // With ZELVO_BENCH set: running since the latest clock value.
+    QElapsedTimer sinceClockValue_;
 };
