@@ -6,6 +6,8 @@
 #include "tiles/layout_pattern_maker.h"
 #include "watchdog/event_watcher.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 DashboardDisplay::DashboardDisplay(QWidget* parent) : ZelvoPage(parent) {
@@ -14,31 +16,39 @@ DashboardDisplay::DashboardDisplay(QWidget* parent) : ZelvoPage(parent) {
     setPageBackground(DecoratedBox::colour(Qt::transparent));
     if (qEnvironmentVariableIsSet("ZELVO_BENCH")) {
         // Watching before the tiles exist puts this first among their watchers.
-        GlobalAccess::rsys().dateTimeInfo()->watch(this, [this] { sinceClockValue_.start(); });
+        GlobalAccess::rsys().dateTimeInfo()->watch(this, [this] { measureClockValue(); });
     }
 }
 
 void DashboardDisplay::main() {
     GlobalAccess& access = GlobalAccess::rsys();
     watchConnectionStatus();
-    watch(std::static_pointer_cast<StateCell<QDateTime>>(access.dateTimeInfo()));
-    const JsonSnapshot layout = watch(access.jsonCell(QString(CellName::layoutSettings)));
+    watch(access.jsonCell(QString(CellName::layoutSettings)));
+    // A clock value recomputes the layout and the tiles in place; the tiles
+    // repaint what changed, so the page itself is not laid out again.
+    listen<QDateTime>(std::static_pointer_cast<StateCell<QDateTime>>(access.dateTimeInfo()),
+                      [this](const QDateTime&, const QDateTime&) { recompute(); });
+    recompute();
+}
+
+void DashboardDisplay::recompute() {
+    const JsonSnapshot layout =
+        GlobalAccess::rsys().jsonCell(QString(CellName::layoutSettings))->value();
     if (maker_ != nullptr && layout) {
         maker_->setDbLayout(*layout);
     }
     QCoro::connect(EventWatcher::instance().getEvents(), this, [] {});
-    if (sinceClockValue_.isValid()) {
-        // Queued behind the rebuilds the clock value asked for: paints what they changed.
-        QTimer::singleShot(0, this, [this] {
-            if (!sinceClockValue_.isValid()) {
-                return;
-            }
-            repaint();
-            ConsoleLog::line(QStringLiteral("bench: clock value applied in %1 ms")
-                                 .arg(double(sinceClockValue_.nsecsElapsed()) / 1e6, 0, 'f', 2));
-            sinceClockValue_.invalidate();
-        });
-    }
+}
+
+void DashboardDisplay::measureClockValue() {
+    QElapsedTimer sinceClockValue;
+    sinceClockValue.start();
+    // Queued behind every listener of the clock: then paints what they changed.
+    QTimer::singleShot(0, this, [this, sinceClockValue] {
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+        ConsoleLog::line(QStringLiteral("bench: clock value applied in %1 ms")
+                             .arg(double(sinceClockValue.nsecsElapsed()) / 1e6, 0, 'f', 2));
+    });
 }
 
 QWidget* DashboardDisplay::body() {

@@ -2,8 +2,6 @@
 
 #include "page/zelvo_page.h"
 
-#include <QElapsedTimer>
-
 class LayoutPatternMaker;
 
 // The live tiles beside the dashboard's side panel. Every clock value of the
@@ -24,8 +22,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Hands the layout to the maker again and checks the display driver.
+    void recompute();
+    // With ZELVO_BENCH set: prints how long a clock value takes to show.
+    void measureClockValue();
+
     LayoutPatternMaker* maker_ = nullptr;
     bool drawnTiles_ = false;
-    // With ZELVO_BENCH set: running since the latest clock value.
-    QElapsedTimer sinceClockValue_;
 };

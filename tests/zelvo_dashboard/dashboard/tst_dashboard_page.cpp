@@ -45,6 +45,18 @@ private Q_SLOTS:
         QTRY_VERIFY(maker->isVisible());
         QVERIFY(maker->width() >= area.width() - 16 && maker->height() >= area.height() - 16);
         QCOMPARE(maker->categories().size(), 2);
+
+        // A clock value recomputes in place; another layout makes new tiles.
+        QWidget* first = maker->tile(1);
+        QVERIFY(first);
+        GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 15), QTime(14, 36)));
+        QCoreApplication::processEvents();
+        QCOMPARE(maker->tile(1), first);
+        GlobalAccess::rsys().publish(QString(CellName::layoutSettings),
+                                     parsed(R"({"pattern": "t301", "positionData": {}})"));
+        const QPointer<QWidget> replaced(first);
+        QTRY_COMPARE(maker->categories().size(), 3);
+        QTRY_VERIFY(!replaced);
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "sim_app.h"
 #include "startup/start_page.h"
 #include "startup/tips_download.h"
+#include "startup/zelvo_startup.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
@@ -202,6 +203,24 @@ private Q_SLOTS:
         fixture_.command(QStringLiteral("tips serve"));
         QTRY_COMPARE_WITH_TIMEOUT(version(GlobalAccess::rsys().tipslist()), 8, 10000);
         QVERIFY(!TipsDownload::instance().retriesInBackground());
+    }
+
+    // A screen below 1008 x 681 shows "device_error"; nobody may be there
+    // to close it, so it closes itself and the start-up goes on.
+    void smallScreenMessageClosesItself() {
+        QWidget small;
+        small.resize(1000, 700);
+        ScreenArea::mark(&small);
+        small.show();
+        std::optional<bool> answer;
+        QCoro::connect(ZelvoStartup::checkScreensize(&small), &small,
+                       [&answer](bool tooSmall) { answer = tooSmall; });
+        QTRY_COMPARE(ModalOverlay::openOn(&small).size(), 1);
+        QVERIFY(!answer);
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 10000);
+        QVERIFY(*answer);
+        QVERIFY(ModalOverlay::openOn(&small).isEmpty());
+        QVERIFY(!QCoro::waitFor(ZelvoStartup::checkScreensize(&screen_)));
     }
 
     // A building without internet access names no web host: nothing is
