@@ -35,7 +35,20 @@ BottomDisplay::BottomDisplay(GlobalAccess& access, QSize screen, QWidget* parent
 }
 
 void BottomDisplay::paintEvent(QPaintEvent*) {
+    // Every tips slide repaints the glow behind it: drawn once per size.
+    const qreal ratio = devicePixelRatioF();
+    if (glow_.size() != size() * ratio) {
+        glow_ = QPixmap(size() * ratio);
+        glow_.setDevicePixelRatio(ratio);
+        glow_.fill(Qt::transparent);
+        QPainter drawing(&glow_);
+        paintGlow(drawing);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, glow_);
+}
+
+void BottomDisplay::paintGlow(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient glow(QPointF(0, height()), QPointF(0, 0));
     glow.setColorAt(0, QColor(255, 255, 255));

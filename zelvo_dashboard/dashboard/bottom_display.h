@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class DisplayLogo;
 class DisplayTips;
 class GlobalAccess;
+class QPainter;
 
 // The foot of the dashboard's side panel: the tips slideshow and the logo row
 // in front of a white glow that fades upwards.
@@ -20,6 +22,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintGlow(QPainter& painter) const;
+
+    QPixmap glow_;
     DisplayTips* tips_;
     DisplayLogo* logo_;
 };

@@ -9,11 +9,12 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 
 namespace {
 
-void paintBackground(QPainter& painter, const QRectF& rect) {
+void paintGradient(QPainter& painter, const QRectF& rect) {
     const QColor background = QColor::fromRgba(ZelvoColors::background);
     QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
     gradient.setColorAt(0.1, ZelvoColors::withOpacity(ZelvoColors::active, 0.3));
@@ -21,6 +22,24 @@ void paintBackground(QPainter& painter, const QRectF& rect) {
     gradient.setColorAt(0.6, ZelvoColors::withOpacity(ZelvoColors::background, 0.4));
     gradient.setColorAt(0.9, background);
     painter.fillRect(rect, gradient);
+}
+
+// Slides and clock values repaint parts of the background many times a
+// minute: the gradient is drawn once per size and copied from then on.
+DecoratedBox::Decoration cachedBackground() {
+    auto cache = std::make_shared<QPixmap>();
+    return [cache](QPainter& painter, const QRectF& rect) {
+        const qreal ratio = painter.device()->devicePixelRatioF();
+        const QSize size = (rect.size() * ratio).toSize();
+        if (cache->size() != size) {
+            *cache = QPixmap(size);
+            cache->setDevicePixelRatio(ratio);
+            cache->fill(Qt::transparent);
+            QPainter drawing(cache.get());
+            paintGradient(drawing, QRectF(QPointF(0, 0), rect.size()));
+        }
+        painter.drawPixmap(rect.topLeft(), *cache);
+    };
 }
 
 } // namespace
@@ -31,7 +50,7 @@ DashboardPage::DashboardPage(QWidget* parent) : ZelvoPage(parent) {
     setFlags(FL_SIDEMENU | FL_NOAPPBAR);
     setNoDivider(true);
     setResizeForKeyboard(false);
-    setPageBackground(paintBackground);
+    setPageBackground(cachedBackground());
     setSideMenuBackground(DecoratedBox::colour(Qt::transparent));
     // Once this page stands, so that the display fills the room beside the panel.
     QTimer::singleShot(1, this, [this] { pushPage(new DashboardDisplay); });

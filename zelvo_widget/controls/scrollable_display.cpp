@@ -22,7 +22,11 @@ ScrollableDisplay::ScrollableDisplay(QList<QWidget*> children, std::chrono::mill
     slide_->setDuration(static_cast<int>(qMax<qint64>(0, transition_.count())));
     connect(slide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& position) {
         position_ = position.toReal();
-        update();
+        if (!lastFrame_.isValid() || lastFrame_.elapsed() >= frameInterval.count() ||
+            position_ >= 1) {
+            lastFrame_.start();
+            update();
+        }
     });
     connect(slide_, &QVariantAnimation::finished, this, &ScrollableDisplay::finishSlide);
     setChildren(std::move(children));
@@ -102,6 +106,7 @@ void ScrollableDisplay::showNext() {
     takePictures();
     showOnly(-1);
     position_ = 0;
+    lastFrame_.invalidate();
     slide_->start();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPixmap>
 #include <QTimer>
@@ -25,6 +26,10 @@ class ScrollableDisplay : public QWidget {
 public:
     static constexpr std::chrono::milliseconds defaultInterval{10000};
     static constexpr std::chrono::milliseconds defaultTransition{1000};
+    // A slide is drawn at most this often: every frame repaints a large part
+    // of the screen in software, and a lobby display needs no more than 30 a
+    // second.
+    static constexpr std::chrono::milliseconds frameInterval{33};
 
     // height 0: as high as the place it is given.
     explicit ScrollableDisplay(QList<QWidget*> children,
@@ -91,6 +96,7 @@ private:
     std::chrono::milliseconds interval_;
     std::chrono::milliseconds transition_;
     QTimer rhythm_;
+    QElapsedTimer lastFrame_;
     QVariantAnimation* slide_;
     qreal position_ = 0;
     QPixmap outgoing_;

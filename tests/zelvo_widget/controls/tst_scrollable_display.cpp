@@ -79,6 +79,21 @@ struct Scene {
     QVariantAnimation* slideAnimation() const { return display->findChild<QVariantAnimation*>(); }
 };
 
+// Counts the paint events of the widget it filters.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(int* count) : count_(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++*count_;
+        }
+        return false;
+    }
+
+private:
+    int* count_;
+};
+
 } // namespace
 
 class TestScrollableDisplay : public QObject {
@@ -143,6 +158,18 @@ private Q_SLOTS:
         animation->resume();
         QTRY_VERIFY(!scene.display->isSliding());
         QVERIFY(scene.shows(colours[1]));
+    }
+
+    // At most one frame every frame interval, however fast the animation ticks.
+    void slideFramesAreCapped() {
+        Scene scene(2, 1h, 1000ms, false);
+        int paints = 0;
+        PaintCounter counter(&paints);
+        scene.display->installEventFilter(&counter);
+        scene.display->showNext();
+        QTRY_VERIFY_WITH_TIMEOUT(!scene.display->isSliding(), 5000);
+        QVERIFY2(paints >= 2 && paints <= 1000 / ScrollableDisplay::frameInterval.count() + 3,
+                 qPrintable(QString::number(paints)));
     }
 
     void picturesLiveOnlyDuringASlide() {
