@@ -25,20 +25,24 @@ void paintGradient(QPainter& painter, const QRectF& rect) {
 }
 
 // Slides and clock values repaint parts of the background many times a
-// minute: the gradient is drawn once per size and copied from then on.
+// minute: the gradient is drawn once per size, small, since it is smooth,
+// and stretched from then on.
 DecoratedBox::Decoration cachedBackground() {
+    constexpr int shrink = 8;
     auto cache = std::make_shared<QPixmap>();
-    return [cache](QPainter& painter, const QRectF& rect) {
-        const qreal ratio = painter.device()->devicePixelRatioF();
-        const QSize size = (rect.size() * ratio).toSize();
-        if (cache->size() != size) {
-            *cache = QPixmap(size);
-            cache->setDevicePixelRatio(ratio);
+    auto drawnFor = std::make_shared<QSizeF>();
+    return [cache, drawnFor](QPainter& painter, const QRectF& rect) {
+        if (*drawnFor != rect.size()) {
+            *drawnFor = rect.size();
+            *cache = QPixmap((rect.size() / shrink).toSize().expandedTo(QSize(1, 1)));
             cache->fill(Qt::transparent);
             QPainter drawing(cache.get());
-            paintGradient(drawing, QRectF(QPointF(0, 0), rect.size()));
+            paintGradient(drawing, QRectF(QPointF(0, 0), cache->size()));
         }
-        painter.drawPixmap(rect.topLeft(), *cache);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect, *cache, QRectF(QPointF(0, 0), cache->size()));
+        painter.restore();
     };
 }
 
