@@ -1,4 +1,5 @@
 #include "sim_client_fixture.h"
+#include "sim_program_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,21 +10,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// The program beside the tests in the build tree, or $ZELVO_SIM_PROGRAM.
-QString programPath() {
-    const QString given = qEnvironmentVariable("ZELVO_SIM_PROGRAM");
-    if (!given.isEmpty()) {
-        return given;
-    }
-    const QString dir =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../zelvo_sim"));
-    return QStandardPaths::findExecutable(QStringLiteral("zelvo-sim"), {dir});
-}
-
-} // namespace
 
 class TestSimProgram : public QObject {
     Q_OBJECT
@@ -42,7 +28,7 @@ private:
 };
 
 void TestSimProgram::initTestCase() {
-    m_program = programPath();
+    m_program = simProgramPath();
     QVERIFY2(!m_program.isEmpty(), "zelvo-sim is built beside the tests");
 }
 

@@ -1,5 +1,6 @@
 #include "http_exchange.h"
 #include "sim_client_fixture.h"
+#include "sim_program_fixture.h"
 #include "web_host.h"
 
 #include <QCoreApplication>
@@ -13,17 +14,6 @@
 #include <QTest>
 
 namespace {
-
-// The program beside the tests in the build tree, or $ZELVO_SIM_PROGRAM.
-QString programPath() {
-    const QString given = qEnvironmentVariable("ZELVO_SIM_PROGRAM");
-    if (!given.isEmpty()) {
-        return given;
-    }
-    const QString dir =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../zelvo_sim"));
-    return QStandardPaths::findExecutable(QStringLiteral("zelvo-sim"), {dir});
-}
 
 // Everything the host sends for one request over a connection that trusts
 // the authority alone, up to the close; nothing when the handshake fails.
@@ -79,7 +69,7 @@ private:
 };
 
 void TestWebHost::programPrintsTheHost() {
-    const QString program = programPath();
+    const QString program = simProgramPath();
     QVERIFY2(!program.isEmpty(), "zelvo-sim is built beside the tests");
     QTemporaryDir dir;
     QProcess sim;

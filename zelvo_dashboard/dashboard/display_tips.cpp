@@ -38,14 +38,6 @@ void appendTips(QList<DisplayTips::Slide>& slides, const Json* tips, int certifi
     }
 }
 
-const Json* member(const Json& object, const std::string& key) {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
 } // namespace
 
 DisplayTips::DisplayTips(GlobalAccess& access, QWidget* parent)
@@ -69,8 +61,8 @@ DisplayTips::DisplayTips(GlobalAccess& access, QWidget* parent)
 QList<DisplayTips::Slide> DisplayTips::slides(const Json& building, const Json& tipsStore,
                                               const QString& lang, int certificates) {
     QList<Slide> slides;
-    appendTips(slides, member(building, "tips"), certificates);
-    appendTips(slides, member(tipsStore, JsonValue::toStd(lang)), certificates);
+    appendTips(slides, JsonValue::member(building, "tips"), certificates);
+    appendTips(slides, JsonValue::member(tipsStore, JsonValue::toStd(lang)), certificates);
     return slides;
 }
 

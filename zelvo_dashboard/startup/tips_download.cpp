@@ -84,12 +84,10 @@ QCoro::Task<bool> TipsDownload::refresh() {
         co_return false;
     }
     const JsonSnapshot current = access_.tipslist();
-    const Json none;
-    const auto version = [&none](const Json& tips) -> const Json& {
-        const auto found = tips.find("version");
-        return found == tips.end() ? none : *found;
-    };
-    if (current && version(*document) == version(*current)) {
+    const Json* stored = current ? JsonValue::member(*current, "version") : nullptr;
+    const Json* downloaded = JsonValue::member(*document, "version");
+    const bool same = stored && downloaded ? *stored == *downloaded : stored == downloaded;
+    if (current && same) {
         co_return false;
     }
     store(*document, true);

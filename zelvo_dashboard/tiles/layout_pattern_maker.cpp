@@ -21,14 +21,6 @@ bool isEmptyDocument(const Json& document) {
     return !document.is_object() || document.empty();
 }
 
-const Json* member(const Json& object, const std::string& key) {
-    if (!object.is_object()) {
-        return nullptr;
-    }
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
 } // namespace
 
 LayoutPatternMaker::LayoutPatternMaker(TileDisplay mode, QWidget* parent)
@@ -197,9 +189,10 @@ QString LayoutPatternMaker::patternCode() const {
 }
 
 Json LayoutPatternMaker::tileEntry(int position) const {
-    const Json* positions = member(dbLayout_, "positionData");
-    const Json* entry =
-        positions ? member(*positions, QString::number(position).toStdString()) : nullptr;
+    const Json* positions = JsonValue::member(dbLayout_, "positionData");
+    const Json* entry = positions
+                            ? JsonValue::member(*positions, QString::number(position).toStdString())
+                            : nullptr;
     return entry && entry->is_object() ? *entry : Json::object();
 }
 

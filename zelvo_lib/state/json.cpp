@@ -76,6 +76,14 @@ std::optional<qint64> integer(const Json& object, std::string_view key) {
     return it->get<qint64>();
 }
 
+const Json* member(const Json& object, std::string_view key) {
+    if (!object.is_object()) {
+        return nullptr;
+    }
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
 JsonSnapshot snapshot(Json value) {
     return std::make_shared<const Json>(std::move(value));
 }

@@ -47,6 +47,8 @@ QString fromStd(const std::string& text);
 std::optional<QString> text(const Json& object, std::string_view key);
 std::optional<bool> boolean(const Json& object, std::string_view key);
 std::optional<qint64> integer(const Json& object, std::string_view key);
+// A member of any type; null when object is not an object or has none.
+const Json* member(const Json& object, std::string_view key);
 
 JsonSnapshot snapshot(Json value);
 
