@@ -3,6 +3,7 @@
 #include "state/global_access.h"
 #include "style/words.h"
 
+#include "tiles_fixture.h"
 #include "widget_fixture.h"
 
 #include <QLabel>
@@ -10,14 +11,6 @@
 #include <QTest>
 
 namespace {
-
-Json parsed(const char* text) {
-    std::optional<Json> value = JsonText::parse(QByteArray(text));
-    if (!value) {
-        qFatal("bad test document: %s", text);
-    }
-    return *value;
-}
 
 Json buildingDocument() {
     const JsonSnapshot value =

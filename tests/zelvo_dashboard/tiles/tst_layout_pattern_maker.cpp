@@ -8,6 +8,7 @@
 #include "tiles/live_tile_card.h"
 #include "tiles/tile_body_factory.h"
 #include "tiles/tile_placeholder.h"
+#include "tiles_fixture.h"
 
 #include "widget_fixture.h"
 
@@ -16,14 +17,6 @@
 #include <QTest>
 
 namespace {
-
-Json parsed(const char* text) {
-    std::optional<Json> value = JsonText::parse(QByteArray(text));
-    if (!value) {
-        qFatal("bad test document: %s", text);
-    }
-    return *value;
-}
 
 // Body makers for all four categories that note what they were asked for.
 class RecordingBodies {
