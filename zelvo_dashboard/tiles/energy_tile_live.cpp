@@ -26,12 +26,6 @@ JsonSnapshot valueOf(QLatin1StringView cell) {
     return GlobalAccess::rsys().jsonCell(cell)->value();
 }
 
-// By value, not by identity: a refresh that brings the same data again
-// changes nothing on the screen.
-bool sameValue(const JsonSnapshot& a, const JsonSnapshot& b) {
-    return a == b || (a && b && *a == *b);
-}
-
 qint64 oldestRecord() {
     const auto cell = GlobalAccess::rsys().getProvider<qint64>(QString(CellName::oldestEnergy));
     return cell ? cell->value() : 0;
@@ -204,19 +198,9 @@ void EnergyTileLive::updateEuiPanel(bool shown) {
 }
 
 void EnergyTileLive::detectDataChange(QLatin1StringView cell) {
-    const QString name(cell);
-    const auto watched = GlobalAccess::rsys().jsonCell(name);
-    seen_.insert(name, watched->value());
-    watched->watch(this, [this, name, weak = std::weak_ptr(watched)] {
-        const auto source = weak.lock();
-        if (!source) {
-            return;
-        }
-        const JsonSnapshot value = source->value();
-        const bool same = sameValue(seen_.value(name), value);
-        seen_.insert(name, value);
+    dataChanges_.watch(this, cell, [this](const QString& name) {
         // The intensity set matters only while its panel can show.
-        if (same || (name == DataSetName::eui12mState && !(euiDisplay_ && euiAvailable_))) {
+        if (name == DataSetName::eui12mState && !(euiDisplay_ && euiAvailable_)) {
             return;
         }
         build();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/json.h"
+#include "tiles/data_change_watch.h"
 #include "tiles/energy_tile_rules.h"
 #include "tiles/tile_body_factory.h"
 
@@ -82,7 +83,7 @@ private:
     EnergyTileRules::PreviousData previousData_;
     bool euiDisplay_ = false;
     bool euiAvailable_ = false;
-    QHash<QString, JsonSnapshot> seen_;
+    DataChangeWatch dataChanges_;
 
     QBoxLayout* layout_ = nullptr;
     ScrollableDisplay* slideshow_ = nullptr;

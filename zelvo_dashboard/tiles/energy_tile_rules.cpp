@@ -117,9 +117,9 @@ bool keepsEuiDisplay(bool euiDisplay, bool euiAvailable, int width, int height) 
     return euiDisplay && (euiAvailable || width != 2 || height != 1);
 }
 
-Thresholds thresholds(const Json& energyDocument) {
-    const Json given = SettingsDocument(energyDocument).object("eui_rating_threshold");
-    Thresholds result;
+Thresholds thresholds(const Json& document, const char* key, Thresholds defaults) {
+    const Json given = SettingsDocument(document).object(key);
+    Thresholds result = defaults;
     if (const auto excellent = given.find("excellent");
         excellent != given.end() && excellent->is_number()) {
         result.excellent = excellent->get<double>();

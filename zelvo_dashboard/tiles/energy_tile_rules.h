@@ -53,9 +53,11 @@ struct Thresholds {
     double good = 225;
 };
 
-// The energy document's "eui_rating_threshold"; a member that is absent or
-// not a number keeps its default.
-Thresholds thresholds(const Json& energyDocument);
+// The energy document's "eui_rating_threshold", or another document's
+// thresholds under key; a member that is absent or not a number keeps its
+// default.
+Thresholds thresholds(const Json& document, const char* key = "eui_rating_threshold",
+                      Thresholds defaults = {});
 
 // Every entry of the series over the building's "size"; a size that is
 // absent or not above zero divides by 1.

@@ -12,8 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -86,13 +84,7 @@ EuiTileWidget::EuiTileWidget(QString hintText, Json euiSeries, Json buildingDocu
 
     root->addStretch(1);
 
-    auto* hintBox = new DecoratedBox(this);
-    hintBox->setDecoration([](QPainter& painter, const QRectF& rect) {
-        QPainterPath path;
-        path.addRoundedRect(rect, 10, 10);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(path, QColor::fromRgba(ZelvoColors::background));
-    });
+    DecoratedBox* hintBox = TileParts::roundedBox(this);
     auto* hintLayout = new QVBoxLayout(hintBox);
     const int hintInset = qRound(width / 80.0);
     hintLayout->setContentsMargins(hintInset, hintInset, hintInset, hintInset);

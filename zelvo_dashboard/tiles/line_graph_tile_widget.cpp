@@ -98,27 +98,13 @@ int LineGraphTileWidget::fontSize(qreal fraction) const {
 }
 
 void LineGraphTileWidget::buildTitle(QVBoxLayout* root) {
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
-    icon_ = new IconView(iconFor(category_), QColor::fromRgba(ZelvoColors::active),
-                         screenSize_.width() / 65.0, std::nullopt, this);
-    line->addWidget(icon_, 0, Qt::AlignVCenter);
-    line->addSpacing(narrow_ ? 3 : 5);
-
-    // A long title ends in an ellipsis where the pill begins.
-    title_ =
-        new LinesLabel(titleFor(category_), ZelvoStyle::font({fontSize(1.0 / 100), QFont::Bold}),
-                       QColor::fromRgba(ZelvoStyle::themeTextColour), 1, Qt::AlignLeft, this);
-    title_->setObjectName(QStringLiteral("title"));
-    // A long title gives way to the pill instead of widening the tile.
-    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    line->addWidget(title_, 1, Qt::AlignVCenter);
-
-    pill_ = TileParts::periodPill(word(period_), screenSize_.width(), this);
-    pill_->setVisible(!period_.isEmpty());
-    line->addWidget(pill_, 0, Qt::AlignVCenter);
-    root->addLayout(line);
+    const TileParts::TitleLine line = TileParts::titleLine(
+        iconFor(category_), titleFor(category_), period_.isEmpty() ? QString() : word(period_),
+        screenSize_.width(), this);
+    icon_ = line.icon;
+    title_ = line.title;
+    pill_ = line.pill;
+    root->addLayout(line.layout);
 }
 
 void LineGraphTileWidget::buildSummary(QVBoxLayout* root) {

@@ -1,0 +1,187 @@
+#include "tiles/donut_chart_tile_widget.h"
+
+#include "charts/zelvo_chart.h"
+#include "charts/zelvo_chart_legend.h"
+#include "style/decorated_box.h"
+#include "style/words.h"
+#include "style/zelvo_colors.h"
+#include "style/zelvo_icons.h"
+#include "style/zelvo_style.h"
+#include "tiles/line_graph_tile_widget.h"
+#include "tiles/tile_parts.h"
+#include "tiles/tile_pill.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr std::array<QRgb, DonutChartTileWidget::levelColours> levelPalette{
+    ZelvoColors::piColor1, ZelvoColors::piColor2, ZelvoColors::piColor3,
+    ZelvoColors::piColor4, ZelvoColors::piColor5, ZelvoColors::piColor6};
+
+// The second-to-last entry of a list: the last complete year.
+const Json* lastCompleteYear(const Json* list) {
+    return list && list->is_array() && list->size() >= 2 ? &(*list)[list->size() - 2] : nullptr;
+}
+
+int fontSize(int screenWidth, qreal fraction) {
+    return std::max(1, qRound(screenWidth * fraction));
+}
+
+} // namespace
+
+DonutChartTileWidget::DonutChartTileWidget(QString category, Json data, QSize screenSize,
+                                           Options options, QWidget* parent)
+    : QWidget(parent), category_(std::move(category)), data_(std::move(data)),
+      screenSize_(screenSize), options_(std::move(options)), narrow_(screenSize.width() < 1300),
+      highlighted_(KeySelection::of(std::optional<QString>())) {
+    const int width = screenSize_.width();
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(LineGraphTileWidget::padding(width));
+    root->setSpacing(0);
+
+    computeSlices();
+    const TileParts::TitleLine title = TileParts::titleLine(
+        ZelvoIcons::path(isWater() ? QStringLiteral("water_recycle.svg")
+                                   : QStringLiteral("building.svg")),
+        word(isWater() ? QStringLiteral("water_recycle_rate") : QStringLiteral("emission_level")),
+        word(duration_), width, this);
+    pill_ = title.pill;
+    root->addLayout(title.layout);
+
+    const bool legendBeside = !isWater() && !options_.vertical;
+    chartLine_ = new QBoxLayout(legendBeside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    chartLine_->setContentsMargins(0, 0, 0, 0);
+    chartLine_->setSpacing(0);
+    root->addLayout(chartLine_, 1);
+    showChart();
+
+    if (isWater()) {
+        DecoratedBox* box = TileParts::roundedBox(this);
+        auto* line = new QHBoxLayout(box);
+        line->setContentsMargins(8, 4, 8, 4);
+        line->setSpacing(0);
+        QLabel* caption = TileParts::text(
+            ZelvoStyle::font({fontSize(width, 1.0 / 110), QFont::Medium}), ZelvoColors::hint, box);
+        caption->setText(word(QStringLiteral("recycle_amount")) + QStringLiteral(" : "));
+        line->addWidget(caption, 0, Qt::AlignBaseline);
+        amount_ = TileParts::text(ZelvoStyle::font({fontSize(width, 1.0 / 90), QFont::Normal}),
+                                  ZelvoColors::Std::black, box);
+        amount_->setObjectName(QStringLiteral("amount"));
+        line->addWidget(amount_, 0, Qt::AlignBaseline);
+        line->addStretch(1);
+        root->addWidget(box);
+        showAmount();
+    }
+}
+
+void DonutChartTileWidget::setData(Json data, Options options) {
+    if (data == data_ && options == options_) {
+        return;
+    }
+    data_ = std::move(data);
+    options_ = std::move(options);
+    computeSlices();
+    pill_->setText(word(duration_));
+    pill_->setVisible(!duration_.isEmpty());
+    showChart();
+    showAmount();
+}
+
+QColor DonutChartTileWidget::ratingColour(const QString& rating) {
+    if (rating == QLatin1StringView("excellent")) {
+        return QColor::fromRgba(ZelvoColors::ratingExcellent);
+    }
+    if (rating == QLatin1StringView("good")) {
+        return QColor::fromRgba(ZelvoColors::ratingGood);
+    }
+    return QColor::fromRgba(ZelvoColors::ratingModerate);
+}
+
+bool DonutChartTileWidget::isWater() const {
+    return category_ == QLatin1StringView("water");
+}
+
+void DonutChartTileWidget::computeSlices() {
+    pieData_ = {};
+    duration_.clear();
+    legendNames_ = {};
+    colours_ = std::make_shared<ColorMap>();
+    if (isWater()) {
+        duration_ = options_.durationType;
+        pieData_.insert(QStringLiteral("id1"), options_.thresholdValue);
+        pieData_.insert(QStringLiteral("total"), 100);
+        colours_->insert(QStringLiteral("id1"), ZelvoColors::active);
+        colours_->insert(QStringLiteral("total"), ZelvoColors::inputArea);
+        return;
+    }
+    const Json* levels = JsonValue::member(data_, "levelData");
+    if (!levels || !levels->is_object()) {
+        return;
+    }
+    // Levels past the palette are left out: a document the settings page
+    // writes has no more than it has colours.
+    int n = 0;
+    for (const Json& level : *levels) {
+        if (n == levelColours || !level.is_object()) {
+            break;
+        }
+        ++n;
+        const QString id = QStringLiteral("id") + QString::number(n);
+        const Json* value = lastCompleteYear(JsonValue::member(level, "data"));
+        pieData_.insert(id, value && value->is_number() ? value->get<double>() : 0.0);
+        legendNames_.insert(id, JsonValue::text(level, "name").value_or(QString()));
+        colours_->insert(id, levelPalette.at(static_cast<size_t>(n - 1)));
+    }
+    const Json* year = lastCompleteYear(JsonValue::member(data_, "years"));
+    duration_ =
+        year && year->is_string() ? JsonValue::fromStd(year->get<std::string>()) : QString();
+}
+
+void DonutChartTileWidget::showChart() {
+    delete chart_;
+    delete legend_;
+    legend_ = nullptr;
+    const int width = screenSize_.width();
+    ZelvoChart::DonutOptions options;
+    const bool water = isWater();
+    options.centerCaption = water ? word(options_.threshold) : QString();
+    options.captionPill = water;
+    options.captionColor = ratingColour(options_.threshold).rgba();
+    options.hidePercentages = water;
+    options.fontSize = narrow_ ? 11 : 14;
+    options.ringWidth = water ? 15 : width / 100.0 * (narrow_ ? 4 : 3.5);
+    options.ofTotal = water;
+    options.showCenterValue = water && std::isfinite(options_.thresholdValue);
+    chart_ = ZelvoChart::donut(colours_, pieData_, options, this);
+    chart_->followSelectedKey(highlighted_);
+    if (water) {
+        chartLine_->addWidget(chart_, 1);
+        return;
+    }
+    const qreal legendSize = narrow_ ? width / 100.0 : 13;
+    const int space = narrow_ ? 5 : 10;
+    if (options_.vertical) {
+        chartLine_->addWidget(chart_, 1);
+        legend_ = new ZelvoChartLegend(legendNames_, colours_, 10, highlighted_, false, legendSize,
+                                       2, this);
+    } else {
+        chartLine_->addSpacing(space);
+        chartLine_->addWidget(chart_, 1);
+        chartLine_->addSpacing(space);
+        legend_ = new ZelvoChartLegend(legendNames_, colours_, 10, highlighted_, true, legendSize,
+                                       std::nullopt, this);
+    }
+    chartLine_->addWidget(legend_, 0, Qt::AlignVCenter);
+}
+
+void DonutChartTileWidget::showAmount() {
+    if (amount_) {
+        amount_->setText(QString::number(options_.totalRecycleWater, 'f', 2) +
+                         QStringLiteral(" Litres"));
+    }
+}
