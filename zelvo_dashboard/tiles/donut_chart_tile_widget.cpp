@@ -119,6 +119,9 @@ void DonutChartTileWidget::computeSlices() {
         colours_->insert(QStringLiteral("total"), ZelvoColors::inputArea);
         return;
     }
+    const Json* year = lastCompleteYear(JsonValue::member(data_, "years"));
+    duration_ =
+        year && year->is_string() ? JsonValue::fromStd(year->get<std::string>()) : QString();
     const Json* levels = JsonValue::member(data_, "levelData");
     if (!levels || !levels->is_object()) {
         return;
@@ -137,9 +140,6 @@ void DonutChartTileWidget::computeSlices() {
         legendNames_.insert(id, JsonValue::text(level, "name").value_or(QString()));
         colours_->insert(id, levelPalette.at(static_cast<size_t>(n - 1)));
     }
-    const Json* year = lastCompleteYear(JsonValue::member(data_, "years"));
-    duration_ =
-        year && year->is_string() ? JsonValue::fromStd(year->get<std::string>()) : QString();
 }
 
 void DonutChartTileWidget::showChart() {
