@@ -1,6 +1,6 @@
 #include "data/data_set_names.h"
+#include "refresh_rig_fixture.h"
 #include "session/session_timings.h"
-#include "session_fixture.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
@@ -8,8 +8,6 @@
 #include "tiles/energy_tile_live.h"
 
 #include <QCoro/QCoroTask>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -17,18 +15,6 @@
 namespace {
 
 using namespace DataSetName;
-
-QDateTime at(const char* text) {
-    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
-}
-
-Json parsed(const char* text) {
-    std::optional<Json> value = JsonText::parse(QByteArray(text));
-    if (!value) {
-        qFatal("bad test document: %s", text);
-    }
-    return *value;
-}
 
 Json hourly(double value) {
     Json list = Json::array();
@@ -46,75 +32,6 @@ TileBodyRequest request(const char* key, QSize cells, const char* period) {
     made.dimensions = cells;
     made.screenSize = QSize(1920, 1080);
     return made;
-}
-
-QStringList linesOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    lines.removeAll(QString());
-    return lines;
-}
-
-// The simulated controller with its packet log, logged in as the demo user,
-// and the console lines of the program.
-class RefreshRig {
-public:
-    bool start(const char* clock, const QStringList& faults = {}) {
-        ConsoleLog::setLogFile(dir_.filePath(QStringLiteral("console.log")));
-        QStringList arguments{
-            QStringLiteral("--clock"),         QString::fromLatin1(clock),
-            QStringLiteral("--time-interval"), QStringLiteral("0"),
-            QStringLiteral("--log"),           dir_.filePath(QStringLiteral("sim.log"))};
-        for (const QString& fault : faults) {
-            arguments << QStringLiteral("--fault") << fault;
-        }
-        if (!fixture_.startSim(arguments)) {
-            return false;
-        }
-        const auto controller = fixture_.controller();
-        if (!SessionFixture::login(*controller)) {
-            return false;
-        }
-        GlobalAccess::rsys().setProvider(QString(CellName::oldestEnergy),
-                                         StateCell<qint64>::of(202202010000));
-        return true;
-    }
-
-    // The data requests the controller received, by their inner word.
-    int requests(const char* word) const {
-        int count = 0;
-        for (const QString& line : linesOf(dir_.filePath(QStringLiteral("sim.log")))) {
-            const std::optional<Json> entry = JsonText::parse(line.toUtf8());
-            if (!entry || entry->value("dir", "") != "in") {
-                continue;
-            }
-            const Json message = entry->value("message", Json::array());
-            if (message.size() > 1 && message[0] == "data" && message[1].is_array() &&
-                !message[1].empty() && message[1][0] == word) {
-                ++count;
-            }
-        }
-        return count;
-    }
-
-    QStringList console(const QString& prefix = QString()) const {
-        QStringList lines = linesOf(dir_.filePath(QStringLiteral("console.log")));
-        lines.removeIf([&prefix](const QString& line) { return !line.startsWith(prefix); });
-        return lines;
-    }
-
-    QString command(const QString& line) { return fixture_.command(line); }
-
-private:
-    QTemporaryDir dir_;
-    SessionFixture fixture_;
-};
-
-JsonSnapshot cellValue(QLatin1StringView name) {
-    return GlobalAccess::rsys().jsonCell(name)->value();
 }
 
 } // namespace

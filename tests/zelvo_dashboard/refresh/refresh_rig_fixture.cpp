@@ -1,0 +1,80 @@
+#include "refresh_rig_fixture.h"
+
+#include "state/cell_names.h"
+#include "state/console_log.h"
+#include "state/global_access.h"
+
+#include <QFile>
+
+namespace {
+
+QStringList linesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+QDateTime at(const char* text) {
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+}
+
+Json parsed(const char* text) {
+    std::optional<Json> value = JsonText::parse(QByteArray(text));
+    if (!value) {
+        qFatal("bad test document: %s", text);
+    }
+    return *value;
+}
+
+JsonSnapshot cellValue(QLatin1StringView name) {
+    return GlobalAccess::rsys().jsonCell(name)->value();
+}
+
+bool RefreshRig::start(const char* clock, const QStringList& faults) {
+    ConsoleLog::setLogFile(dir_.filePath(QStringLiteral("console.log")));
+    QStringList arguments{
+        QStringLiteral("--clock"),         QString::fromLatin1(clock),
+        QStringLiteral("--time-interval"), QStringLiteral("0"),
+        QStringLiteral("--log"),           dir_.filePath(QStringLiteral("sim.log"))};
+    for (const QString& fault : faults) {
+        arguments << QStringLiteral("--fault") << fault;
+    }
+    if (!fixture_.startSim(arguments)) {
+        return false;
+    }
+    const auto controller = fixture_.controller();
+    if (!SessionFixture::login(*controller)) {
+        return false;
+    }
+    GlobalAccess::rsys().setProvider(QString(CellName::oldestEnergy),
+                                     StateCell<qint64>::of(202202010000));
+    return true;
+}
+
+std::vector<Json> RefreshRig::dataRequests(const char* word) const {
+    std::vector<Json> found;
+    for (const QString& line : linesOf(dir_.filePath(QStringLiteral("sim.log")))) {
+        const std::optional<Json> entry = JsonText::parse(line.toUtf8());
+        if (!entry || entry->value("dir", "") != "in") {
+            continue;
+        }
+        const Json message = entry->value("message", Json::array());
+        if (message.size() > 1 && message[0] == "data" && message[1].is_array() &&
+            !message[1].empty() && message[1][0] == word) {
+            found.push_back(message[1].size() > 1 ? message[1][1] : Json());
+        }
+    }
+    return found;
+}
+
+QStringList RefreshRig::console(const QString& prefix) const {
+    QStringList lines = linesOf(dir_.filePath(QStringLiteral("console.log")));
+    lines.removeIf([&prefix](const QString& line) { return !line.startsWith(prefix); });
+    return lines;
+}
