@@ -1,7 +1,8 @@
-// What the live tiles cost on a 1920x1080 dashboard of six energy tiles
-// filled with the simulator's demo data: one clock value (the tiles
-// recompute, the screen repaints), one frame of a rotating tile's slide, and
-// the memory the shown tiles take (printed once, from the resident size).
+// What the live tiles cost on a 1920x1080 dashboard of six tiles filled with
+// the simulator's demo data, all energy or the four categories in turn: one
+// clock value (the tiles recompute, the screen repaints), one frame of a
+// rotating tile's slide, and the memory the shown tiles take (printed once,
+// from the resident size).
 
 #include "bench_fixture.h"
 #include "controls/scrollable_display.h"
@@ -45,9 +46,10 @@ std::unique_ptr<QWidget> window() {
     return shown;
 }
 
-LayoutPatternMaker* dashboard(QWidget* window) {
+// Six tiles of the category, or of the four in turn when it is empty.
+LayoutPatternMaker* dashboard(QWidget* window, const QString& category) {
     LayoutPatternMaker::Options options;
-    options.dbLayout = TileSamples::energyLayout(QStringLiteral("t601"));
+    options.dbLayout = TileSamples::layout(QStringLiteral("t601"), category);
     options.screenSize = screen;
     auto* maker = new LayoutPatternMaker(TileDisplay::live, options, window);
     maker->resize(screen);
@@ -72,25 +74,36 @@ class TileBench : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(initBench());
-        TileSamples::publishEnergy();
+        TileSamples::publishAll(TileSamples::Variant::Demo);
         const auto screenWindow = window();
-        const qint64 idle = residentKiB();
-        delete dashboard(screenWindow.get());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const qint64 firstTiles = residentKiB();
-        // Dashboards made and dropped again must not add up.
-        for (int again = 0; again < 5; ++again) {
-            delete dashboard(screenWindow.get());
+        for (const QString& category : {QString(), QStringLiteral("energy_ef")}) {
+            const qint64 idle = residentKiB();
+            delete dashboard(screenWindow.get(), category);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const qint64 firstTiles = residentKiB();
+            // Dashboards made and dropped again must not add up. The second
+            // category reuses what the first one left free.
+            for (int again = 0; again < 5; ++again) {
+                delete dashboard(screenWindow.get(), category);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            qInfo("six %s tiles at 1920x1080: %.1f MiB above the idle window; "
+                  "after five more made and dropped: %.1f MiB more",
+                  category.isEmpty() ? "mixed" : "energy", (firstTiles - idle) / 1024.0,
+                  (residentKiB() - firstTiles) / 1024.0);
         }
-        qInfo("six energy tiles at 1920x1080: %.1f MiB above the idle window; "
-              "after five more made and dropped: %.1f MiB more",
-              (firstTiles - idle) / 1024.0, (residentKiB() - firstTiles) / 1024.0);
+    }
+
+    void clockValue_data() {
+        QTest::addColumn<QString>("category");
+        QTest::newRow("energy") << QStringLiteral("energy_ef");
+        QTest::newRow("four categories") << QString();
     }
 
     void clockValue() {
+        QFETCH(QString, category);
         const auto shown = window();
-        LayoutPatternMaker* maker = dashboard(shown.get());
+        LayoutPatternMaker* maker = dashboard(shown.get(), category);
         const Json layout = maker->dbLayout();
         QDateTime clock = TileSamples::clock();
         QBENCHMARK {
@@ -104,7 +117,7 @@ private Q_SLOTS:
 
     void slideFrame() {
         const auto shown = window();
-        LayoutPatternMaker* maker = dashboard(shown.get());
+        LayoutPatternMaker* maker = dashboard(shown.get(), QStringLiteral("energy_ef"));
         auto* tile =
             qobject_cast<LiveTileCard*>(maker->tile(1))->body()->findChild<ScrollableDisplay*>();
         QVERIFY(tile && tile->slides().size() == 4);

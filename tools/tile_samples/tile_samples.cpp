@@ -4,10 +4,12 @@
 #include "demo_data.h"
 #include "meter_history.h"
 #include "point_catalog.h"
+#include "session/zelvo_controller.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
 #include "state/global_access.h"
 #include "tiles/layout_patterns.h"
+#include "tiles/tile_categories.h"
 
 #include <array>
 
@@ -38,6 +40,35 @@ Json seriesOf(const MeterHistory& history, const QStringList& meters,
     return series;
 }
 
+MeterHistory demoHistory(const QDateTime& now) {
+    MeterHistory made(MeterHistory::oldestFor(now));
+    const PointCatalog points = PointCatalog::demo(now);
+    for (const PointCatalog::Meter& meter : points.meters()) {
+        made.addMeter(meter.id, meter.profile);
+    }
+    return made;
+}
+
+// Publishes the document and the data sets of one source as the controller
+// gives them.
+void publishSource(DataSetTable::Source source, const Json& document) {
+    GlobalAccess& access = GlobalAccess::rsys();
+    const QDateTime now = clock();
+    access.dateTimeInfo()->set(now);
+    const MeterHistory history = demoHistory(now);
+    const SettingsDocument settings(document);
+    access.publish(DataSetTable::document(source), document);
+    access.setProvider(QString(CellName::oldestEnergy),
+                       StateCell<qint64>::of(history.oldestDate()));
+    const PeriodWindows::Windows windows = PeriodWindows::at(now, settings.number("eui_period"));
+    for (const DataSetTable::DataSet& set : DataSetTable::rows) {
+        if (set.source == source) {
+            access.publish(set.cell,
+                           seriesOf(history, settings.list(set.meters), set, windows, now));
+        }
+    }
+}
+
 } // namespace
 
 QDateTime clock() {
@@ -45,44 +76,80 @@ QDateTime clock() {
 }
 
 void publishEnergy() {
-    GlobalAccess& access = GlobalAccess::rsys();
-    const QDateTime now = clock();
-    access.dateTimeInfo()->set(now);
-    const MeterHistory history = [&now] {
-        MeterHistory made(MeterHistory::oldestFor(now));
-        const PointCatalog points = PointCatalog::demo(now);
-        for (const PointCatalog::Meter& meter : points.meters()) {
-            made.addMeter(meter.id, meter.profile);
-        }
-        return made;
-    }();
     Json energy = DemoData::energy();
     energy["eui_display"] = Json{{"1", true}, {"3", true}};
-    const SettingsDocument document(energy);
-    access.publish(CellName::energySettings, energy);
-    access.publish(CellName::buildingSettings, DemoData::building());
-    access.setProvider(QString(CellName::oldestEnergy),
-                       StateCell<qint64>::of(history.oldestDate()));
-    const PeriodWindows::Windows windows = PeriodWindows::at(now, document.number("eui_period"));
-    for (const DataSetTable::DataSet& set : DataSetTable::rows) {
-        if (set.source == DataSetTable::Energy) {
-            access.publish(set.cell,
-                           seriesOf(history, document.list(set.meters), set, windows, now));
-        }
-    }
+    GlobalAccess::rsys().publish(CellName::buildingSettings, DemoData::building());
+    publishSource(DataSetTable::Energy, energy);
 }
 
-Json energyLayout(const QString& pattern) {
+void publishWater(Variant variant) {
+    Json water = DemoData::water();
+    if (variant == Variant::Lean) {
+        water["wr_meter"] = Json::array();
+    }
+    publishSource(DataSetTable::Water, water);
+}
+
+void publishCarbon(Variant variant) {
+    Json carbon = DemoData::carbon(clock().date().year());
+    if (variant == Variant::Lean) {
+        Json levels = carbon["levelData"];
+        carbon["levelData"] = Json{{"1", levels["2"]}};
+    }
+    GlobalAccess::rsys().publish(CellName::carbonSettings, carbon);
+}
+
+void publishAirQuality(Variant variant) {
+    GlobalAccess& access = GlobalAccess::rsys();
+    PointCatalog points = PointCatalog::demo(clock());
+    Json rooms = DemoData::airQuality(points);
+    if (variant == Variant::Lean) {
+        // A room whose every sensor is offline.
+        Json plant = Json::array();
+        for (const char* id : {"plant-temp", "plant-co2"}) {
+            points.addPoint(QString::fromLatin1(id),
+                            Json{{"name", id},
+                                 {"usage", std::string(id).ends_with("temp") ? "temp" : "co2"},
+                                 {"av", 21.5},
+                                 {"comm_stat", false}});
+            plant.push_back(Json{{"id", id}, {"threshold_yellow", 20}, {"threshold_red", 26}});
+        }
+        rooms["Plant room"] = plant;
+    }
+    ZelvoControllerIdentity identity;
+    identity.name = QStringLiteral("Samples");
+    auto controller = std::make_shared<ZelvoController>(
+        nullptr, access.logoutReason(), access.dateTimeInfo(), ConnectionSettings{}, identity);
+    controller->createPointList(points.points());
+    const QStringList keys = controller->api().takeRoomIaqData(rooms);
+    access.setCurrent(std::move(controller));
+    access.setProvider(QString(CellName::hwbIaq), StateCell<QStringList>::of(keys));
+}
+
+void publishAll(Variant variant) {
+    publishEnergy();
+    publishWater(variant);
+    publishCarbon(variant);
+    publishAirQuality(variant);
+}
+
+Json layout(const QString& pattern, const QString& category) {
     static constexpr std::array periods{"rotate", "24_hours", "7_days", "30_days", "12_months"};
     Json positions = Json::object();
     if (const LayoutPattern* found = LayoutPatterns::find(pattern)) {
         for (int position = 1; position <= found->tileCount(); ++position) {
             const TilePlacement& place = found->tiles.at(position - 1);
-            positions[std::to_string(position)] =
-                Json{{"width", place.width},
-                     {"height", place.height},
-                     {"cat", "energy_ef"},
-                     {"period", periods.at(static_cast<size_t>(position - 1) % periods.size())}};
+            const QString cat =
+                category.isEmpty()
+                    ? QString(TileCategory::all.at(static_cast<size_t>(position - 1) %
+                                                   TileCategory::all.size()))
+                    : category;
+            Json entry{
+                {"width", place.width}, {"height", place.height}, {"cat", JsonValue::toStd(cat)}};
+            if (cat == TileCategory::energy || cat == TileCategory::water) {
+                entry["period"] = periods.at(static_cast<size_t>(position - 1) % periods.size());
+            }
+            positions[std::to_string(position)] = entry;
         }
     }
     return Json{{"pattern", JsonValue::toStd(pattern)}, {"positionData", positions}};

@@ -16,9 +16,24 @@ QDateTime clock();
 // oldest record and the nine energy data sets as the controller gives them.
 void publishEnergy();
 
-// The pattern with an energy tile in every place, the periods taken in turn
-// ("rotate", "24_hours", "7_days", …), the intensity panel asked for on
-// tiles 1 and 3.
-Json energyLayout(const QString& pattern);
+// What the water, carbon and air-quality samples hold: the simulator's demo
+// (recycled water, three emission levels, four rooms with an offline
+// sensor) or a lean building (no recycled-water meters, one emission level,
+// and a fifth room whose sensors are all offline).
+enum class Variant { Demo, Lean };
+
+// Publishes the demo water document and the sixteen water data sets.
+void publishWater(Variant variant);
+// Publishes the carbon document.
+void publishCarbon(Variant variant);
+// Makes a controller that holds the demo points and rooms without
+// connecting, and publishes its room list.
+void publishAirQuality(Variant variant);
+// Everything the four categories read.
+void publishAll(Variant variant);
+
+// The pattern with a tile of the category in every place, or with the four
+// categories taken in turn when category is empty; periods taken in turn.
+Json layout(const QString& pattern, const QString& category = QString());
 
 } // namespace TileSamples

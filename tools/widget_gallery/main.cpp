@@ -2,6 +2,7 @@
 #include "gallery_view.h"
 #include "state/global_access.h"
 #include "style/zelvo_style.h"
+#include "tile_samples.h"
 #include "tiles_view.h"
 
 #include <QApplication>
@@ -64,9 +65,17 @@ int main(int argc, char* argv[]) {
                       QStringLiteral("Render the gallery offscreen into a PNG file and exit."),
                       QStringLiteral("file")});
     parser.addOption({QStringLiteral("tiles"),
-                      QStringLiteral("Show the layout pattern (t201 … t601) with energy tiles "
+                      QStringLiteral("Show the layout pattern (t201 … t601) with live tiles "
                                      "filled with the simulator's demo data."),
                       QStringLiteral("pattern")});
+    parser.addOption({QStringLiteral("category"),
+                      QStringLiteral("Fill every place with tiles of one category (energy_ef, "
+                                     "water_ef, carbon_fp, health_wb) instead of the four in "
+                                     "turn."),
+                      QStringLiteral("category")});
+    parser.addOption({QStringLiteral("lean"),
+                      QStringLiteral("A lean building: no recycled-water meters, one emission "
+                                     "level, a fifth room whose sensors are all offline.")});
     parser.addOption({QStringLiteral("size"),
                       QStringLiteral("The screen the tiles are laid out on (default 1920x1080)."),
                       QStringLiteral("WxH"), QStringLiteral("1920x1080")});
@@ -85,7 +94,11 @@ int main(int argc, char* argv[]) {
             std::fputs("widget_gallery: --size takes WIDTHxHEIGHT\n", stderr);
             return 2;
         }
-        auto* tiles = new TilesView(parser.value(QStringLiteral("tiles")), screen);
+        const TileSamples::Variant variant = parser.isSet(QStringLiteral("lean"))
+                                                 ? TileSamples::Variant::Lean
+                                                 : TileSamples::Variant::Demo;
+        auto* tiles = new TilesView(parser.value(QStringLiteral("tiles")),
+                                    parser.value(QStringLiteral("category")), variant, screen);
         tiles->setWindowTitle(QStringLiteral("Tiles"));
         tiles->show();
         return screenshot.isEmpty() ? app.exec() : saveAfterBuilding(tiles, screenshot);

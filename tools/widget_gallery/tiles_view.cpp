@@ -1,17 +1,18 @@
 #include "tiles_view.h"
 
 #include "style/zelvo_colors.h"
-#include "tile_samples.h"
 #include "tiles/layout_pattern_maker.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
 
-TilesView::TilesView(const QString& pattern, QSize screen, QWidget* parent) : QWidget(parent) {
+TilesView::TilesView(const QString& pattern, const QString& category, TileSamples::Variant variant,
+                     QSize screen, QWidget* parent)
+    : QWidget(parent) {
     setFixedSize(screen);
-    TileSamples::publishEnergy();
+    TileSamples::publishAll(variant);
     LayoutPatternMaker::Options options;
-    options.dbLayout = TileSamples::energyLayout(pattern);
+    options.dbLayout = TileSamples::layout(pattern, category);
     options.screenSize = screen;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

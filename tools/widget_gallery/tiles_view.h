@@ -1,14 +1,18 @@
 #pragma once
 
+#include "tile_samples.h"
+
 #include <QString>
 #include <QWidget>
 
-// One layout pattern as the dashboard lays it out, every place an energy
-// tile filled with the simulator's demo data, on a screen of a given size.
+// One layout pattern as the dashboard lays it out, its places filled with live
+// tiles of one category or of the four in turn, showing the simulator's demo
+// data, on a screen of a given size.
 class TilesView : public QWidget {
     Q_OBJECT
 public:
-    TilesView(const QString& pattern, QSize screen, QWidget* parent = nullptr);
+    TilesView(const QString& pattern, const QString& category, TileSamples::Variant variant,
+              QSize screen, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -253,13 +253,17 @@ QCoro::Task<QStringList> ApiImpl::loadRoomIaqData() {
     if (!controller) {
         co_return QStringList();
     }
+    co_return takeRoomIaqData(document.value_or(Json()));
+}
+
+QStringList ApiImpl::takeRoomIaqData(const Json& document) {
     rooms_ = Json::object();
     QStringList keys;
-    if (!document || !document->is_object()) {
-        co_return keys;
+    if (!document.is_object()) {
+        return keys;
     }
     int counter = 1;
-    for (const auto& [room, entries] : document->items()) {
+    for (const auto& [room, entries] : document.items()) {
         Json collected = Json::object();
         if (entries.is_array()) {
             for (const Json& entry : entries) {
@@ -276,7 +280,7 @@ QCoro::Task<QStringList> ApiImpl::loadRoomIaqData() {
         rooms_[JsonValue::toStd(key)] = {{"name", room}, {"data", std::move(collected)}};
         keys.append(key);
     }
-    co_return keys;
+    return keys;
 }
 
 std::optional<Json> ApiImpl::roomIaqData(const QString& key) const {

@@ -42,6 +42,9 @@ public:
     QCoro::Task<std::optional<qint64>> getOldestEnergy();
     // Reads the air-quality rooms; answers their keys in document order.
     QCoro::Task<QStringList> loadRoomIaqData();
+    // The rooms of an IAQ monitoring document, each with the thresholds of
+    // its points that the point list knows; answers the room keys.
+    QStringList takeRoomIaqData(const Json& document);
     std::optional<Json> roomIaqData(const QString& key) const;
     Json pointData(const QString& id) const { return points_.pointData(id); }
 
