@@ -109,8 +109,8 @@ void PointCatalog::addPoint(const QString& id, Json attributes) {
 Json PointCatalog::refresh(const QDateTime& now) {
     Json changes = Json::object();
     for (const Sensor& sensor : std::as_const(m_sensors)) {
-        if (!sensor.online) {
-            continue; // an offline sensor reports nothing new
+        if (!sensor.online || sensor.held) {
+            continue; // offline, or holding what a command set
         }
         const std::string id = JsonValue::toStd(sensor.id);
         const double value =
@@ -122,4 +122,31 @@ Json PointCatalog::refresh(const QDateTime& now) {
         }
     }
     return changes;
+}
+
+std::optional<Json> PointCatalog::change(const QString& id, const Json& changes) {
+    const std::string key = JsonValue::toStd(id);
+    if (!m_points.contains(key) || !changes.is_object()) {
+        return std::nullopt;
+    }
+    Json& attributes = m_points[key];
+    Json changed = Json::object();
+    for (const auto& [name, value] : changes.items()) {
+        if (!attributes.contains(name) || attributes[name] != value) {
+            attributes[name] = value;
+            changed[name] = value;
+        }
+    }
+    for (Sensor& sensor : m_sensors) {
+        if (sensor.id != id) {
+            continue;
+        }
+        if (changes.contains("av")) {
+            sensor.held = true;
+        }
+        if (const std::optional<bool> online = JsonValue::boolean(changes, "comm_stat")) {
+            sensor.online = *online;
+        }
+    }
+    return changed;
 }

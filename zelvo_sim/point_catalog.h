@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The controller's management points: their attribute maps in list order,
 // the meters behind the metering history, and the air-quality sensors whose
 // readings drift with the controller's time.
@@ -23,6 +25,8 @@ public:
         AirQuantity quantity = AirQuantity::Temperature;
         double offset = 0.0;
         bool online = true;
+        // A value set by a command stays until the next start.
+        bool held = false;
     };
 
     // Four electricity meters (the car park's is not in the demo documents),
@@ -41,7 +45,14 @@ public:
 
     // Brings the sensors' readings to the given time and answers the changed
     // ones as the data of a "cos" event (an empty object when none changed).
+    // Offline sensors and those holding a value set by a command stay.
     Json refresh(const QDateTime& now);
+
+    // Sets attributes of one point ("av", "comm_stat"); answers those that
+    // changed (an empty object when none did), or nothing for an unknown
+    // point. A sensor keeps a value set this way, and one switched off
+    // reports nothing until it is switched on again.
+    std::optional<Json> change(const QString& id, const Json& changes);
 
 private:
     Json m_points = Json::object();

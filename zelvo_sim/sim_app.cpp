@@ -4,6 +4,7 @@
 #include "discovery_responder.h"
 #include "document_store.h"
 #include "packet_log.h"
+#include "point_command.h"
 #include "request_handler.h"
 #include "session_server.h"
 #include "state/console_log.h"
@@ -50,7 +51,12 @@ bool SimApp::start(QString* errorText) {
         return false;
     }
     for (const QString& fault : std::as_const(m_options.faults)) {
-        m_faults->apply(fault);
+        // Only a point command can fail here: it names a point the list lacks.
+        const QString result = runCommand(fault);
+        if (result.startsWith(QLatin1String("error: "))) {
+            *error = QStringLiteral("--fault: ") + result.mid(7);
+            return false;
+        }
     }
     m_log = std::make_unique<PacketLog>(m_options.logFile);
     if (!m_options.logFile.isEmpty() && !m_log->isOpen()) {
@@ -196,6 +202,9 @@ QString SimApp::webAuthorityFile() const {
 }
 
 QString SimApp::runCommand(const QString& line) {
+    if (PointCommand::isPointCommand(line)) {
+        return changePoint(line);
+    }
     QString error;
     const std::optional<QString> result = m_faults->apply(line, &error);
     return result ? *result : QStringLiteral("error: ") + error;
@@ -203,18 +212,37 @@ QString SimApp::runCommand(const QString& line) {
 
 void SimApp::reportTime(const QDateTime& controllerTime) {
     if (m_faults->timeEvents()) {
-        const Json time = Json::array({"time", SimClock::timeData(controllerTime)});
-        m_local->broadcast(time);
-        if (m_relay != nullptr) {
-            m_relay->broadcast(time);
-        }
+        broadcast(Json::array({"time", SimClock::timeData(controllerTime)}));
     }
     const Json changes = m_points->refresh(controllerTime);
     if (!changes.empty()) {
-        const Json cos = Json::array({"cos", changes});
-        m_local->broadcast(cos);
-        if (m_relay != nullptr) {
-            m_relay->broadcast(cos);
-        }
+        broadcast(Json::array({"cos", changes}));
+    }
+}
+
+QString SimApp::changePoint(const QString& line) {
+    QString error;
+    const std::optional<PointCommand> command = PointCommand::parse(line, &error);
+    if (!command) {
+        return QStringLiteral("error: ") + error;
+    }
+    const std::optional<Json> changed = m_points->change(command->id, command->changes);
+    if (!changed) {
+        return QStringLiteral("error: unknown point: ") + command->id;
+    }
+    if (changed->empty()) {
+        return QStringLiteral("point %1 unchanged").arg(command->id);
+    }
+    broadcast(Json::array({"cos", Json{{JsonValue::toStd(command->id), *changed}}}));
+    return QStringLiteral("point %1: %2").arg(command->id, JsonText::dumpText(*changed));
+}
+
+void SimApp::broadcast(const Json& message) {
+    // Point commands given with --fault run before the servers exist.
+    if (m_local != nullptr) {
+        m_local->broadcast(message);
+    }
+    if (m_relay != nullptr) {
+        m_relay->broadcast(message);
     }
 }

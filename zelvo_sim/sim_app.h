@@ -49,7 +49,7 @@ public:
     const ControllerIdentity& identity() const { return m_options.identity; }
     const SimClock& clock() const { return *m_clock; }
 
-    // A fault command; the text to show (errors begin with "error: ").
+    // A fault or point command; the text to show (errors begin with "error: ").
     QString runCommand(const QString& line);
 
     // The default state folder, when none is given.
@@ -58,6 +58,9 @@ public:
 private:
     bool loadState(QString* error);
     void reportTime(const QDateTime& controllerTime);
+    QString changePoint(const QString& line);
+    // An event to every logged-in client, local and relay.
+    void broadcast(const Json& message);
 
     SimOptions m_options;
     QString m_stateDir;

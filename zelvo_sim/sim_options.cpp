@@ -1,6 +1,7 @@
 #include "sim_options.h"
 
 #include "fault_switches.h"
+#include "point_command.h"
 #include "sim_clock.h"
 
 #include <QCommandLineParser>
@@ -100,7 +101,7 @@ struct Parser {
             QStringLiteral("Plays a Zelvo controller for the dashboard: the local controller "
                            "(WebSocket), optionally the cloud relay, discovery and the maker's "
                            "web host. Fault commands on standard input: ") +
-            FaultSwitches::usage());
+            FaultSwitches::usage() + QStringLiteral("; ") + PointCommand::usage());
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions({listen,        port,
                            relayListen,   relayUrl,
@@ -270,7 +271,10 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
     FaultSwitches check;
     for (const QString& fault : p.parser.values(p.fault)) {
         QString why;
-        if (!check.apply(fault, &why)) {
+        const bool valid = PointCommand::isPointCommand(fault)
+                               ? PointCommand::parse(fault, &why).has_value()
+                               : check.apply(fault, &why).has_value();
+        if (!valid) {
             return fail(QStringLiteral("--fault: ") + why);
         }
         options.faults.append(fault);

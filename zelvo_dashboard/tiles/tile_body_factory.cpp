@@ -1,7 +1,10 @@
 #include "tiles/tile_body_factory.h"
 
+#include "tiles/carbon_fp_tile_live.h"
 #include "tiles/energy_tile_live.h"
+#include "tiles/health_wb_tile_live.h"
 #include "tiles/tile_categories.h"
+#include "tiles/water_tile_live.h"
 
 #include <QWidget>
 
@@ -10,6 +13,12 @@ TileBodyFactory& TileBodyFactory::standard() {
         TileBodyFactory made;
         made.add(TileCategory::energy,
                  [](const TileBodyRequest& request) { return new EnergyTileLive(request); });
+        made.add(TileCategory::health,
+                 [](const TileBodyRequest& request) { return new HealthWbTileLive(request); });
+        made.add(TileCategory::water,
+                 [](const TileBodyRequest& request) { return new WaterTileLive(request); });
+        made.add(TileCategory::carbon,
+                 [](const TileBodyRequest& request) { return new CarbonFpTileLive(request); });
         return made;
     }();
     return factory;

@@ -285,7 +285,7 @@ void TestEnergyTileLive::topOfTheHourStartsOneRefreshPerTile() {
 
     // A tile that leaves the screen starts nothing more.
     Json layout = layoutOfEnergyTiles(3);
-    layout["positionData"]["2"]["cat"] = "water_ef";
+    layout["positionData"]["2"]["cat"] = "carbon_fp";
     maker.setDbLayout(layout);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EnergySets::setClock("2024-03-16", "12:00:00");

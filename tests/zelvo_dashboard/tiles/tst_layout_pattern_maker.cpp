@@ -3,11 +3,13 @@
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
+#include "tiles/carbon_fp_tile_live.h"
 #include "tiles/energy_tile_live.h"
 #include "tiles/layout_pattern_maker.h"
 #include "tiles/live_tile_card.h"
 #include "tiles/tile_body_factory.h"
 #include "tiles/tile_placeholder.h"
+#include "tiles/water_tile_live.h"
 #include "tiles_fixture.h"
 
 #include "widget_fixture.h"
@@ -168,9 +170,8 @@ private Q_SLOTS:
         options.screenSize = QSize(1920, 1080);
         LayoutPatternMaker maker(TileDisplay::live, options);
         QVERIFY(qobject_cast<EnergyTileLive*>(card(maker, 1)->body()));
-        QVERIFY(card(maker, 2)->hasHeader());
-        QVERIFY(card(maker, 2)->body());
-        QVERIFY(card(maker, 2)->body()->children().isEmpty());
+        QVERIFY(qobject_cast<CarbonFpTileLive*>(card(maker, 2)->body()));
+        QVERIFY(qobject_cast<WaterTileLive*>(card(maker, 4)->body()));
     }
 
     // Without a screen size the maker takes its window's, and follows it.
