@@ -91,9 +91,13 @@ qreal DisplayDateTime::textScale(int screenWidth) {
     return screenWidth * 0.25 / 212;
 }
 
+QLocale DisplayDateTime::locale(const QString& language) {
+    return QLocale(QString(dateLocale(language).locale));
+}
+
 QString DisplayDateTime::FormatDate(const QDateTime& at, const QString& language) {
     const DateLocale& entry = dateLocale(language);
-    const QLocale locale{QString(entry.locale)};
+    const QLocale locale = DisplayDateTime::locale(language);
     const QDate date = at.date();
     return QString(entry.pattern)
         .arg(locale.dayName(date.dayOfWeek()), locale.toString(date.day()),

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,8 @@ public:
 
     // The scale of the header's texts on a screen of that width.
     static qreal textScale(int screenWidth);
+    // The locale whose names and formats a language's dates take.
+    static QLocale locale(const QString& language);
     // Weekday, day of the month and month name, in the order and the names
     // of the language's locale.
     static QString FormatDate(const QDateTime& at, const QString& language);

@@ -1,23 +1,75 @@
 #include "settings/setting_page.h"
 
+#include "controls/std_icon_button.h"
 #include "controls/zelvo_text_button.h"
+#include "dialogs/modal_overlay.h"
+#include "dialogs/titled_dialog.h"
 #include "dialogs/zelvo_dialog.h"
+#include "page/login_status_source.h"
 #include "page/zelvo_navigator.h"
 #include "session/zelvo_controller.h"
+#include "settings/controller_connection_page.h"
+#include "settings/hwb_settings_page.h"
+#include "settings/language_page.h"
+#include "settings/pending_settings_page.h"
+#include "settings/privacy_policy_page.h"
+#include "settings/terms_condition_page.h"
+#include "settings/version_info_page.h"
 #include "startup/start_page.h"
+#include "state/cell_names.h"
+#include "state/console_log.h"
 #include "state/global_access.h"
 #include "style/icon_view.h"
+#include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
+#include "style/zelvo_style.h"
+#include "tiles/tile_categories.h"
 
 #include <QCoreApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
 
-QWidget* icon(const QString& file) {
-    return new IconView(ZelvoIcons::path(file), QColor::fromRgba(ZelvoColors::active), 20);
+// The entries that need a connected controller.
+const QStringList connectedOnly{QStringLiteral("building_info"), QStringLiteral("layout_pattern"),
+                                QStringLiteral("energy_ef"),     QStringLiteral("water_ef"),
+                                QStringLiteral("carbon_fp"),     QStringLiteral("health_wb"),
+                                QStringLiteral("ver_info"),      QStringLiteral("restart")};
+
+QWidget* divider(QWidget* parent) {
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("divider"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(ZelvoColors::lightGray));
+    line->setPalette(palette);
+    return line;
 }
+
+// The red icon that says the controller is not connected; a tap shows the
+// word above it for a second.
+class DisconnectedIcon : public IconView {
+public:
+    explicit DisconnectedIcon(QWidget* parent)
+        : IconView(ZelvoIcons::path(QStringLiteral("disconnected.svg")),
+                   QColor::fromRgba(ZelvoColors::alert), 40, std::nullopt, parent) {
+        setObjectName(QStringLiteral("disconnectedIcon"));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const QString text = word(QStringLiteral("disconnected"));
+        const QPoint above = mapToGlobal(QPoint(0, -QFontMetrics(font()).height() - 8));
+        QToolTip::showText(above, text, this, rect(), 1000);
+        event->accept();
+    }
+};
 
 } // namespace
 
@@ -27,11 +79,50 @@ SettingPage::SettingPage(QWidget* parent) : ZelvoPage(parent) {
     setFlags(FL_SIDEMENU);
     setTitle(QStringLiteral("sys"));
     setBackButton(nullptr);
+
+    disconnectedIcon_ = new DisconnectedIcon(this);
+    StdIconButton::Options infoOptions;
+    infoOptions.width = 30;
+    infoOptions.colour = QColor::fromRgba(ZelvoColors::active);
+    infoButton_ = new StdIconButton(
+        ZelvoIcons::path(QStringLiteral("info.svg")), [this] { showControllerDialog(); },
+        infoOptions, this);
+    infoButton_->setObjectName(QStringLiteral("infoButton"));
+    setActions({disconnectedIcon_, infoButton_});
+}
+
+QStringList SettingPage::shownEntries() const {
+    QStringList shown;
+    if (!entries_.isEmpty()) {
+        auto* column = entries_.constBegin().value()->parentWidget();
+        for (QObject* child : column->children()) {
+            auto* button = qobject_cast<ZelvoTextButton*>(child);
+            if (button && !button->isHidden()) {
+                shown.append(button->labelKey());
+            }
+        }
+    }
+    return shown;
 }
 
 void SettingPage::main() {
+    GlobalAccess& access = GlobalAccess::rsys();
+    const std::shared_ptr<ZelvoController> controller = access.current();
+    hasController_ = controller != nullptr;
     watchConnectionStatus();
+    const auto status = LoginStatusSource::current();
+    disconnected_ = !controller || !status || status->value() != LoginStatusSource::loggedIn;
+    if (controller) {
+        watch(std::static_pointer_cast<StateCell<QDateTime>>(access.dateTimeInfo()));
+    } else {
+        ConsoleLog::line(QStringLiteral("no controller connected"));
+    }
+    watch(std::static_pointer_cast<StateCell<QString>>(access.logoutReason()));
+    watch(refreshCell());
     setSideMenuWidth(pageSize().width() / 4);
+    disconnectedIcon_->setVisible(disconnected_);
+    infoButton_->setVisible(!disconnected_);
+    showEntries();
 }
 
 QWidget* SettingPage::body() {
@@ -39,19 +130,110 @@ QWidget* SettingPage::body() {
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (GlobalAccess::rsys().current()) {
-        ZelvoTextButton::Options restartOptions;
-        restartOptions.leading = icon(QStringLiteral("restart.svg"));
-        layout->addWidget(new ZelvoTextButton(
-            QStringLiteral("restart"), [this] { restart(); }, restartOptions, column));
+    const auto refresh = refreshCell();
+
+    addEntry(column, QStringLiteral("lang"), QStringLiteral("language.svg"),
+             [this, refresh] { pushPage(new LanguagePage(refresh)); });
+    addEntry(column, QStringLiteral("ctrl"), QStringLiteral("controller.svg"),
+             [this, refresh] { pushPage(new ControllerConnectionPage(refresh)); });
+    reason_ = new QLabel(column);
+    reason_->setObjectName(QStringLiteral("logoutReason"));
+    reason_->setFont(ZelvoStyle::font({9, QFont::Normal}));
+    QPalette palette = reason_->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(ZelvoColors::alert));
+    reason_->setPalette(palette);
+    reason_->setWordWrap(true);
+    layout->addWidget(reason_);
+    layout->addWidget(divider(column));
+
+    addEntry(column, QStringLiteral("building_info"), QStringLiteral("building.svg"),
+             [this] { pushPage(new PendingSettingsPage(QStringLiteral("building_info"))); });
+    addEntry(column, QStringLiteral("layout_pattern"), QStringLiteral("layout.svg"),
+             [this] { openLayoutEditor(); });
+    connectedDividers_.append(divider(column));
+    layout->addWidget(connectedDividers_.constLast());
+    for (const QLatin1StringView category : TileCategory::all) {
+        const QString key(category);
+        addEntry(column, key, ZelvoIcons::categoryIconMap().value(key), [this, key] {
+            if (key == TileCategory::health) {
+                pushPage(new HwbSettingsPage);
+            } else {
+                pushPage(new PendingSettingsPage(key));
+            }
+        });
     }
-    ZelvoTextButton::Options exitOptions;
-    exitOptions.leading = icon(QStringLiteral("logout.svg"));
-    layout->addWidget(new ZelvoTextButton(
-        QStringLiteral("exit"), [this] { QCoro::connect(exit(), this, [] {}); }, exitOptions,
-        column));
+    connectedDividers_.append(divider(column));
+    layout->addWidget(connectedDividers_.constLast());
+    addEntry(column, QStringLiteral("term_cond"), QStringLiteral("terms_conditions.svg"),
+             [this] { pushPage(new TermsConditionPage); });
+    addEntry(column, QStringLiteral("privacy_policy"), QStringLiteral("alert.svg"),
+             [this] { pushPage(new PrivacyPolicyPage); });
+    addEntry(column, QStringLiteral("ver_info"), QStringLiteral("version_information.svg"),
+             [this] { pushPage(new VersionInfoPage); });
+    layout->addWidget(divider(column));
+    addEntry(column, QStringLiteral("restart"), QStringLiteral("restart.svg"),
+             [this] { restart(); });
+    addEntry(column, QStringLiteral("exit"), QStringLiteral("logout.svg"),
+             [this] { QCoro::connect(exit(), this, [] {}); });
     layout->addStretch(1);
+    showEntries();
     return column;
+}
+
+void SettingPage::addEntry(QWidget* column, const QString& key, const QString& iconPath,
+                           std::function<void()> action) {
+    ZelvoTextButton::Options options;
+    const QString path =
+        iconPath.contains(QLatin1Char('/')) ? iconPath : ZelvoIcons::path(iconPath);
+    options.leading = new IconView(path, QColor::fromRgba(ZelvoColors::active), 20);
+    auto* button = new ZelvoTextButton(key, std::move(action), options, column);
+    button->setObjectName(key);
+    column->layout()->addWidget(button);
+    entries_.insert(key, button);
+}
+
+void SettingPage::showEntries() {
+    if (entries_.isEmpty()) {
+        return;
+    }
+    const bool connected = hasController_ && !disconnected_;
+    for (auto it = entries_.constBegin(); it != entries_.constEnd(); ++it) {
+        it.value()->setVisible(connected || !connectedOnly.contains(it.key()));
+    }
+    for (QWidget* line : std::as_const(connectedDividers_)) {
+        line->setVisible(connected);
+    }
+    const QString reason = GlobalAccess::rsys().logoutReason()->value();
+    reason_->setText(reason.isEmpty() ? QString() : word(reason));
+    reason_->setVisible(!reason.isEmpty());
+}
+
+void SettingPage::openLayoutEditor() {
+    GlobalAccess& access = GlobalAccess::rsys();
+    if (!access.getProvider(QString(CellName::layoutSettings))) {
+        access.publish(CellName::layoutSettings, Json::object());
+    }
+    pushPage(new PendingSettingsPage(QStringLiteral("layout_pattern")));
+}
+
+ModalOverlay* SettingPage::showControllerDialog() {
+    const JsonSnapshot info = GlobalAccess::rsys().jsonCell(CellName::controllerInfo)->value();
+    auto* content = new QWidget;
+    auto* form = new QFormLayout(content);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setHorizontalSpacing(16);
+    for (const auto& [key, field] :
+         {std::pair{"controller_name", "name"}, std::pair{"input_location", "location"},
+          std::pair{"floor_size", "size"}}) {
+        auto* label = new QLabel(word(QString::fromLatin1(key)), content);
+        label->setFont(ZelvoStyle::font(ZelvoStyle::std));
+        auto* value = new QLabel(
+            info ? JsonValue::text(*info, field).value_or(QString()) : QString(), content);
+        value->setObjectName(QString::fromLatin1(key));
+        value->setFont(ZelvoStyle::font(ZelvoStyle::std.withWeight(QFont::DemiBold)));
+        form->addRow(label, value);
+    }
+    return TitledDialog::open(this, QStringLiteral("connect_ctrl"), content);
 }
 
 void SettingPage::restart() {

@@ -248,6 +248,18 @@ QCoro::Task<bool> LocalSettings::storeController(Json record, QString user, QStr
     co_return stored;
 }
 
+QCoro::Task<bool> LocalSettings::restoreControllers(Json controllers,
+                                                    std::optional<QString> selected) {
+    controllers_ = controllers.is_object() ? std::move(controllers) : Json::object();
+    selected_ = std::move(selected);
+    if (selected_) {
+        preferences_->setText(keySelected, *selected_);
+    } else {
+        preferences_->remove(keySelected);
+    }
+    co_return co_await writeControllers();
+}
+
 QCoro::Task<> LocalSettings::updateLoginInfo(QString user, QString passwd) {
     if (!selected_) {
         co_return;

@@ -42,6 +42,9 @@ public:
     QCoro::Task<bool> setCurrentController(QString mac);
     QCoro::Task<> updateControllerInfo(Json record);
     QCoro::Task<> updateLoginInfo(QString user, QString passwd);
+    // Puts back the known controllers and the selection as they were before
+    // an attempt changed them; whether the stores took them.
+    QCoro::Task<bool> restoreControllers(Json controllers, std::optional<QString> selected);
     // Merges the record into the known one, selects it and sets its login;
     // whether all of it reached the stores.
     QCoro::Task<bool> storeController(Json record, QString user, QString passwd);

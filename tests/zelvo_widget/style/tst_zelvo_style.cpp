@@ -45,7 +45,7 @@ private Q_SLOTS:
         while (it.hasNext()) {
             names.append(it.next());
         }
-        QCOMPARE(names.size(), 90);
+        QCOMPARE(names.size(), 92);
         for (const QString& name : std::as_const(names)) {
             const QPixmap pixmap = ZelvoIcons::icon(name, {}, 24);
             QVERIFY2(!pixmap.isNull(), qPrintable(name));

@@ -1,0 +1,143 @@
+#include "controls/zelvo_text_button.h"
+#include "dialogs/modal_overlay.h"
+#include "page/screen_area.h"
+#include "page/zelvo_navigator.h"
+#include "page/zelvo_page_controller.h"
+#include "session_fixture.h"
+#include "settings/setting_page.h"
+#include "startup/start_page.h"
+#include "state/cell_names.h"
+#include "state/console_log.h"
+#include "state/global_access.h"
+#include "widget_fixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QStringList alwaysShown{QStringLiteral("lang"), QStringLiteral("ctrl"),
+                              QStringLiteral("term_cond"), QStringLiteral("privacy_policy"),
+                              QStringLiteral("exit")};
+const QStringList allEntries{QStringLiteral("lang"),          QStringLiteral("ctrl"),
+                             QStringLiteral("building_info"), QStringLiteral("layout_pattern"),
+                             QStringLiteral("energy_ef"),     QStringLiteral("water_ef"),
+                             QStringLiteral("carbon_fp"),     QStringLiteral("health_wb"),
+                             QStringLiteral("term_cond"),     QStringLiteral("privacy_policy"),
+                             QStringLiteral("ver_info"),      QStringLiteral("restart"),
+                             QStringLiteral("exit")};
+
+} // namespace
+
+class TestSettingPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        initWidgetTests();
+        SessionFixture::setUpProcess();
+        ConsoleLog::setLogFile(log_.filePath(QStringLiteral("console.log")));
+        QVERIFY(fixture_.startSim({QStringLiteral("--time-interval"), QStringLiteral("0")}));
+        screen_.resize(1920, 1080);
+        ScreenArea::mark(&screen_);
+        navigator_ = new ZelvoNavigator(&screen_);
+        navigator_->resize(screen_.size());
+        screen_.show();
+    }
+    void cleanup() {
+        for (ModalOverlay* overlay : ModalOverlay::openOn(&screen_)) {
+            overlay->finish();
+        }
+        SessionFixture::endSession();
+        ZelvoPageController::clearPages();
+    }
+
+    void withoutControllerFiveEntries() {
+        auto* hub = new SettingPage;
+        navigator_->replaceAll(hub);
+        QTRY_COMPARE(hub->shownEntries(), alwaysShown);
+        QVERIFY(hub->disconnectedIcon()->isVisible());
+        QVERIFY(!hub->infoButton()->isVisible());
+        QVERIFY(!hub->logoutReasonLine()->isVisible());
+        QVERIFY(consoleLines().contains(QStringLiteral("no controller connected")));
+        QCOMPARE(hub->sideMenuWidth(), hub->pageSize().width() / 4);
+    }
+
+    // The connected entries follow the connection while the hub is open.
+    void followsTheConnection() {
+        const auto controller = fixture_.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        auto* hub = new SettingPage;
+        navigator_->replaceAll(hub);
+        QTRY_COMPARE(hub->shownEntries(), allEntries);
+        QVERIFY(hub->infoButton()->isVisible());
+
+        fixture_.command(QStringLiteral("refuse on"));
+        fixture_.command(QStringLiteral("drop"));
+        QTRY_COMPARE(hub->shownEntries(), alwaysShown);
+        QVERIFY(hub->disconnectedIcon()->isVisible());
+        QVERIFY(!hub->infoButton()->isVisible());
+
+        fixture_.command(QStringLiteral("refuse off"));
+        QTRY_COMPARE_WITH_TIMEOUT(hub->shownEntries(), allEntries, 10000);
+        QVERIFY(hub->infoButton()->isVisible());
+    }
+
+    void controllerDialogShowsItsDescription() {
+        const auto controller = fixture_.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        GlobalAccess::rsys().publish(CellName::controllerInfo,
+                                     Json{{"name", "Harbourside"}, {"location", "Pier 7"}});
+        auto* hub = new SettingPage;
+        navigator_->replaceAll(hub);
+        QTRY_VERIFY(hub->infoButton()->isVisible());
+        ModalOverlay* dialog = hub->showControllerDialog();
+        QVERIFY(dialog);
+        const auto value = [dialog](const char* key) {
+            return dialog->panel()->findChild<QLabel*>(QString::fromLatin1(key))->text();
+        };
+        QCOMPARE(value("controller_name"), QStringLiteral("Harbourside"));
+        QCOMPARE(value("input_location"), QStringLiteral("Pier 7"));
+        QCOMPARE(value("floor_size"), QString());
+    }
+
+    // Refusing to exit changes nothing; restart runs the start-up anew.
+    void refusedExitAndRestart() {
+        const auto controller = fixture_.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        GlobalAccess::rsys().publish(CellName::controllerInfo, Json{{"name", "Harbourside"}});
+        auto* hub = new SettingPage;
+        navigator_->replaceAll(hub);
+        QTRY_COMPARE(hub->shownEntries(), allEntries);
+
+        hub->entry(QStringLiteral("exit"))->click();
+        QTRY_COMPARE(ModalOverlay::openOn(&screen_).size(), 1);
+        QTest::keyClick(ModalOverlay::openOn(&screen_).constFirst(), Qt::Key_Escape);
+        QTRY_VERIFY(ModalOverlay::openOn(&screen_).isEmpty());
+        QCOMPARE(navigator_->top(), hub);
+        QVERIFY(GlobalAccess::rsys().getProvider(QString(CellName::controllerInfo)));
+
+        hub->entry(QStringLiteral("restart"))->click();
+        QTRY_VERIFY(qobject_cast<StartPage*>(navigator_->top()));
+        QCOMPARE(navigator_->count(), 1);
+        QVERIFY(!GlobalAccess::rsys().getProvider(QString(CellName::controllerInfo)));
+    }
+
+private:
+    QStringList consoleLines() const {
+        QFile file(log_.filePath(QStringLiteral("console.log")));
+        return file.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
+                   : QStringList();
+    }
+
+    QTemporaryDir log_;
+    SessionFixture fixture_;
+    QWidget screen_;
+    ZelvoNavigator* navigator_ = nullptr;
+};
+
+QTEST_MAIN(TestSettingPage)
+#include "tst_setting_page.moc"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class ModalOverlay;
+class QWidget;
+
+// A dialog of the settings: a title with a close cross, the content and an
+// optional footer on a rounded panel that grows into place over 150 ms.
+// Tapping beside it or the cross closes it with nothing.
+namespace TitledDialog {
+
+inline constexpr int scaleInMs = 150;
+
+// Opens over the screen area of context; nothing when there is none. The
+// dialog owns content and footer.
+ModalOverlay* open(QWidget* context, const QString& titleKey, QWidget* content,
+                   QWidget* footer = nullptr);
+
+} // namespace TitledDialog
