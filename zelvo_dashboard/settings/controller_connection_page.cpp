@@ -20,6 +20,7 @@
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,9 +114,13 @@ QWidget* ControllerConnectionPage::footer() {
     options.labelStyle = ZelvoStyle::buttonLabel;
     options.padding = QMargins(6, 6, 6, 6);
     options.width = pageSize().width() * 3 / 4;
-    selectButton_ = new ZelvoButton(QStringLiteral("select"), {}, options);
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    selectButton_ = new ZelvoButton(QStringLiteral("select"), {}, options, bar);
+    row->addWidget(selectButton_, 0, Qt::AlignHCenter);
     showList();
-    return selectButton_;
+    return bar;
 }
 
 void ControllerConnectionPage::showList() {
