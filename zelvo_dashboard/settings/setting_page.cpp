@@ -199,6 +199,7 @@ void SettingPage::showEntries() {
     const bool connected = hasController_ && !disconnected_;
     for (auto it = entries_.constBegin(); it != entries_.constEnd(); ++it) {
         it.value()->setVisible(connected || !connectedOnly.contains(it.key()));
+        it.value()->relabel();
     }
     for (QWidget* line : std::as_const(connectedDividers_)) {
         line->setVisible(connected);

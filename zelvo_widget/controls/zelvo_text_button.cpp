@@ -46,6 +46,16 @@ ZelvoTextButton::ZelvoTextButton(QString labelKey, std::function<void()> action,
     });
 }
 
+void ZelvoTextButton::relabel() {
+    const QString label = word(labelKey_);
+    if (label == fullLabel_) {
+        return;
+    }
+    fullLabel_ = label;
+    setText(fullLabel_);
+    elide();
+}
+
 QString ZelvoTextButton::shownLabel() const {
     return label_->text();
 }

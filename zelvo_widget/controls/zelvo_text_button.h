@@ -28,6 +28,8 @@ public:
                     QWidget* parent = nullptr);
 
     const QString& labelKey() const { return labelKey_; }
+    // Takes the word of the key again, after a change of language.
+    void relabel();
     QString shownLabel() const;
     bool hasChevron() const { return chevron_ != nullptr; }
 

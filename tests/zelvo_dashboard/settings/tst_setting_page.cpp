@@ -1,14 +1,17 @@
+#include "controls/selectable_list.h"
 #include "controls/zelvo_text_button.h"
 #include "dialogs/modal_overlay.h"
 #include "page/screen_area.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
 #include "session_fixture.h"
+#include "settings/language_page.h"
 #include "settings/setting_page.h"
 #include "startup/start_page.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
+#include "style/words.h"
 #include "widget_fixture.h"
 
 #include <QFile>
@@ -63,6 +66,24 @@ private Q_SLOTS:
         QVERIFY(!hub->logoutReasonLine()->isVisible());
         QVERIFY(consoleLines().contains(QStringLiteral("no controller connected")));
         QCOMPARE(hub->sideMenuWidth(), hub->pageSize().width() / 4);
+    }
+
+    // A language chosen on its page relabels the hub at once.
+    void languageRelabelsTheHub() {
+        auto* hub = new SettingPage;
+        navigator_->replaceAll(hub);
+        QTRY_VERIFY(hub->entry(QStringLiteral("exit")));
+        const QString english = hub->entry(QStringLiteral("exit"))->shownLabel();
+        hub->entry(QStringLiteral("lang"))->click();
+        auto* page = qobject_cast<LanguagePage*>(ZelvoPageController::instance().top());
+        QVERIFY(page);
+        QTRY_VERIFY(page->list());
+        QTest::mouseClick(page->list()->row(QStringLiteral("ES")), Qt::LeftButton);
+        QTRY_COMPARE(hub->entry(QStringLiteral("exit"))->shownLabel(),
+                     word(QStringLiteral("exit")));
+        QVERIFY(hub->entry(QStringLiteral("exit"))->shownLabel() != english);
+        QTest::mouseClick(page->list()->row(QStringLiteral("EN")), Qt::LeftButton);
+        QTRY_COMPARE(hub->entry(QStringLiteral("exit"))->shownLabel(), english);
     }
 
     // The connected entries follow the connection while the hub is open.
