@@ -1,9 +1,10 @@
+#include "console_capture_fixture.h"
 #include "controls/zelvo_button.h"
 #include "controls/zelvo_text_button.h"
 #include "controls/zelvo_text_input.h"
 #include "dialogs/modal_overlay.h"
 #include "link/controller_ports.h"
-#include "page/screen_area.h"
+#include "navigator_screen_fixture.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
 #include "session_fixture.h"
@@ -17,10 +18,8 @@
 #include "style/words.h"
 #include "widget_fixture.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -50,7 +49,6 @@ private Q_SLOTS:
     void initTestCase() {
         initWidgetTests();
         SessionFixture::setUpProcess();
-        ConsoleLog::setLogFile(log_.filePath(QStringLiteral("console.log")));
         const ControllerPorts& ports = ControllerPorts::current();
         // Discovery answers from whichever local address the request came
         // from: the controller listens on all of them.
@@ -59,10 +57,7 @@ private Q_SLOTS:
              QStringLiteral("--discovery-port"), QString::number(ports.discoveryRequest),
              QStringLiteral("--discovery-answer-port"), QString::number(ports.discoveryAnswer)}));
         mac_ = fixture_.sim().identity().macaddr;
-        screen_.resize(1920, 1080);
-        ScreenArea::mark(&screen_);
-        navigator_ = new ZelvoNavigator(&screen_);
-        navigator_->resize(screen_.size());
+        navigator_ = screen_.navigator();
         screen_.show();
     }
     void init() {
@@ -78,9 +73,7 @@ private Q_SLOTS:
         // A start-up that a login began ends with its start page.
         navigator_->replaceAll(new QWidget);
         QTest::qWait(50);
-        for (ModalOverlay* overlay : ModalOverlay::openOn(&screen_)) {
-            overlay->finish();
-        }
+        screen_.closeOverlays();
         fixture_.command(QStringLiteral("refuse off"));
         SessionFixture::endSession();
         ZelvoPageController::clearPages();
@@ -128,7 +121,7 @@ private Q_SLOTS:
         page_->userName()->set(QStringLiteral("demo"));
         auto* passwd = page_->loginDialog()->findChild<ZelvoTextInput*>(QStringLiteral("passwd"));
         QTest::keyClick(passwd->lineEdit(), Qt::Key_Return);
-        QTRY_VERIFY(dialogText(&screen_).endsWith(word(QStringLiteral("fields_empty"))));
+        QTRY_VERIFY(dialogText(screen_.screen()).endsWith(word(QStringLiteral("fields_empty"))));
         QTRY_VERIFY(!page_->loginDialog());
         QVERIFY(storedRecord(mac_).is_null());
     }
@@ -146,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(navigator_->count(), 1);
         QCOMPARE(GlobalAccess::rsys().localSettings().selectedMac(), mac_);
         QVERIFY(storedRecord(mac_)["user"] == "demo");
-        const QStringList lines = consoleLines(QStringLiteral("LOGIN WITH: "));
+        const QStringList lines = console_.lines(QStringLiteral("LOGIN WITH: "));
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.constFirst().contains(mac_));
         QVERIFY(!lines.constFirst().contains(QStringLiteral("passwd")));
@@ -168,12 +161,12 @@ private Q_SLOTS:
         page_->password()->set(QStringLiteral("typo"));
         QCoro::waitFor(page_->login());
 
-        QTRY_VERIFY(dialogText(&screen_).endsWith(word(QStringLiteral("wrong_passwd"))));
+        QTRY_VERIFY(dialogText(screen_.screen()).endsWith(word(QStringLiteral("wrong_passwd"))));
         QVERIFY(local.controllers() == before);
         QCOMPARE(local.selectedMac(), QStringLiteral("EE"));
         QVERIFY(!ZelvoPageController::instance().top());
         // The waiting screen and the login dialog are gone: only the error is open.
-        QTRY_COMPARE(ModalOverlay::openOn(&screen_).size(), 1);
+        QTRY_COMPARE(ModalOverlay::openOn(screen_.screen()).size(), 1);
         QTRY_VERIFY(hub_->logoutReasonLine()->isVisible());
         QCOMPARE(hub_->logoutReasonLine()->text(), word(QStringLiteral("wrong_passwd")));
     }
@@ -196,23 +189,10 @@ private Q_SLOTS:
     }
 
 private:
-    QStringList consoleLines(const QString& prefix) const {
-        QFile file(log_.filePath(QStringLiteral("console.log")));
-        QStringList found;
-        if (file.open(QIODevice::ReadOnly)) {
-            for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-                if (line.startsWith(prefix)) {
-                    found.append(line);
-                }
-            }
-        }
-        return found;
-    }
-
-    QTemporaryDir log_;
+    ConsoleCapture console_;
     SessionFixture fixture_;
     QString mac_;
-    QWidget screen_;
+    NavigatorScreen screen_;
     ZelvoNavigator* navigator_ = nullptr;
     QPointer<SettingPage> hub_;
     QPointer<ControllerConnectionPage> page_;

@@ -1,7 +1,8 @@
+#include "console_capture_fixture.h"
 #include "controls/selectable_list.h"
 #include "controls/zelvo_text_button.h"
 #include "dialogs/modal_overlay.h"
-#include "page/screen_area.h"
+#include "navigator_screen_fixture.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
 #include "session_fixture.h"
@@ -14,9 +15,7 @@
 #include "style/words.h"
 #include "widget_fixture.h"
 
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -41,18 +40,12 @@ private Q_SLOTS:
     void initTestCase() {
         initWidgetTests();
         SessionFixture::setUpProcess();
-        ConsoleLog::setLogFile(log_.filePath(QStringLiteral("console.log")));
         QVERIFY(fixture_.startSim({QStringLiteral("--time-interval"), QStringLiteral("0")}));
-        screen_.resize(1920, 1080);
-        ScreenArea::mark(&screen_);
-        navigator_ = new ZelvoNavigator(&screen_);
-        navigator_->resize(screen_.size());
+        navigator_ = screen_.navigator();
         screen_.show();
     }
     void cleanup() {
-        for (ModalOverlay* overlay : ModalOverlay::openOn(&screen_)) {
-            overlay->finish();
-        }
+        screen_.closeOverlays();
         SessionFixture::endSession();
         ZelvoPageController::clearPages();
     }
@@ -64,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(hub->disconnectedIcon()->isVisible());
         QVERIFY(!hub->infoButton()->isVisible());
         QVERIFY(!hub->logoutReasonLine()->isVisible());
-        QVERIFY(consoleLines().contains(QStringLiteral("no controller connected")));
+        QVERIFY(console_.lines().contains(QStringLiteral("no controller connected")));
         QCOMPARE(hub->sideMenuWidth(), hub->pageSize().width() / 4);
     }
 
@@ -134,9 +127,9 @@ private Q_SLOTS:
         QTRY_COMPARE(hub->shownEntries(), allEntries);
 
         hub->entry(QStringLiteral("exit"))->click();
-        QTRY_COMPARE(ModalOverlay::openOn(&screen_).size(), 1);
-        QTest::keyClick(ModalOverlay::openOn(&screen_).constFirst(), Qt::Key_Escape);
-        QTRY_VERIFY(ModalOverlay::openOn(&screen_).isEmpty());
+        QTRY_COMPARE(ModalOverlay::openOn(screen_.screen()).size(), 1);
+        QTest::keyClick(ModalOverlay::openOn(screen_.screen()).constFirst(), Qt::Key_Escape);
+        QTRY_VERIFY(ModalOverlay::openOn(screen_.screen()).isEmpty());
         QCOMPARE(navigator_->top(), hub);
         QVERIFY(GlobalAccess::rsys().getProvider(QString(CellName::controllerInfo)));
 
@@ -147,16 +140,9 @@ private Q_SLOTS:
     }
 
 private:
-    QStringList consoleLines() const {
-        QFile file(log_.filePath(QStringLiteral("console.log")));
-        return file.open(QIODevice::ReadOnly)
-                   ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
-                   : QStringList();
-    }
-
-    QTemporaryDir log_;
+    ConsoleCapture console_;
     SessionFixture fixture_;
-    QWidget screen_;
+    NavigatorScreen screen_;
     ZelvoNavigator* navigator_ = nullptr;
 };
 

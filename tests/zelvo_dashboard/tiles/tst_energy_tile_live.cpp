@@ -12,12 +12,11 @@
 #include "tiles/live_tile_card.h"
 #include "tiles/tile_pill.h"
 
+#include "console_capture_fixture.h"
 #include "energy_sets_fixture.h"
 #include "widget_fixture.h"
 
-#include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -42,29 +41,6 @@ QStringList periodsOf(const EnergyTileLive& tile) {
     }
     return periods;
 }
-
-// The console lines written while the log is on, from a file of their own.
-class ConsoleCapture {
-public:
-    ConsoleCapture() { ConsoleLog::setLogFile(dir_.filePath(QStringLiteral("console.log"))); }
-    ~ConsoleCapture() { ConsoleLog::setLogFile(QString()); }
-
-    QStringList lines(const QString& prefix) const {
-        QFile file(dir_.filePath(QStringLiteral("console.log")));
-        QStringList found;
-        if (file.open(QIODevice::ReadOnly)) {
-            for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-                if (line.startsWith(prefix)) {
-                    found.append(line);
-                }
-            }
-        }
-        return found;
-    }
-
-private:
-    QTemporaryDir dir_;
-};
 
 Json layoutOfEnergyTiles(int count) {
     Json positions = Json::object();

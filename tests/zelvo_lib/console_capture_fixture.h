@@ -22,6 +22,12 @@ public:
         }
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
+    // The lines that begin with prefix.
+    QStringList lines(const QString& prefix) const {
+        QStringList found = lines();
+        found.removeIf([&prefix](const QString& line) { return !line.startsWith(prefix); });
+        return found;
+    }
 
 private:
     QString path() const { return dir_.filePath("console.log"); }
