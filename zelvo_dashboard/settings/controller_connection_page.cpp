@@ -3,9 +3,11 @@
 #include "controls/labeled_widget.h"
 #include "controls/progress_spinner.h"
 #include "controls/zelvo_button.h"
+#include "controls/zelvo_text_button.h"
 #include "controls/zelvo_text_input.h"
 #include "dialogs/modal_overlay.h"
 #include "dialogs/titled_dialog.h"
+#include "dialogs/zelvo_bottom_sheet.h"
 #include "dialogs/zelvo_dialog.h"
 #include "link/find_controller.h"
 #include "page/zelvo_navigator.h"
@@ -14,14 +16,19 @@
 #include "session/session_timings.h"
 #include "session/zelvo_controller.h"
 #include "settings/controller_entry.h"
+#include "settings/qr_scan_page.h"
 #include "startup/start_page.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
+#include "style/icon_view.h"
 #include "style/zelvo_colors.h"
+#include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +39,34 @@ const QStringList ControllerConnectionPage::accountRefusals{
     QStringLiteral("block_period")};
 
 namespace {
+
+// The round button that floats over the lower right corner of the list.
+class FloatingButton : public QAbstractButton {
+public:
+    static constexpr int side = 70;
+
+    FloatingButton(const QString& iconPath, QWidget* parent) : QAbstractButton(parent) {
+        setFixedSize(side, side);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        icon_ = ZelvoIcons::icon(iconPath, QColor(Qt::white), side / 2.0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(isDown() ? ZelvoColors::inactive : ZelvoColors::active));
+        painter.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+        const QSizeF size = icon_.deviceIndependentSize();
+        painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2),
+                           icon_);
+    }
+
+private:
+    QPixmap icon_;
+};
 
 // The record as the console may show it: never a password.
 QString printable(Json record) {
@@ -48,11 +83,65 @@ ControllerConnectionPage::ControllerConnectionPage(std::shared_ptr<StateCell<qin
     : ZelvoPage(parent), hubRefresh_(std::move(hubRefresh)),
       list_(StateCell<JsonSnapshot>::of(JsonValue::snapshot(Json::object()))),
       selected_(StateCell<QString>::of(QString())), userName_(StateCell<QString>::of(QString())),
-      password_(StateCell<QString>::of(QString())) {
+      password_(StateCell<QString>::of(QString())),
+      registrationFolder_(QrcFileReader::defaultFolder()) {
     setTitle(QStringLiteral("select_controller"));
     setBackButton(nullptr);
     setActions({buttonHeader(QStringLiteral("refresh"),
                              [this] { QCoro::connect(refreshList(), this, [] {}); })});
+    qrButton_ = new FloatingButton(ZelvoIcons::path(QStringLiteral("qr_code.svg")), this);
+    qrButton_->setObjectName(QStringLiteral("qrButton"));
+    connect(static_cast<QAbstractButton*>(qrButton_), &QAbstractButton::clicked, this,
+            [this] { openQrSheet(); });
+}
+
+void ControllerConnectionPage::resizeEvent(QResizeEvent* event) {
+    ZelvoPage::resizeEvent(event);
+    const int margin = 24;
+    // Above the footer's button.
+    const int footerHeight = footerPart() ? footerPart()->height() : 0;
+    qrButton_->move(width() - qrButton_->width() - margin,
+                    height() - footerHeight - qrButton_->height() - margin);
+    qrButton_->raise();
+}
+
+ModalOverlay* ControllerConnectionPage::openQrSheet() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [key, icon, fromImage] : {std::tuple{"qr_fgallery", "image.svg", true},
+                                               std::tuple{"qr_fcamera", "camera.svg", false}}) {
+        ZelvoTextButton::Options options;
+        options.leading = new IconView(ZelvoIcons::path(QString::fromLatin1(icon)),
+                                       QColor::fromRgba(ZelvoColors::active), 40);
+        auto* entry = new ZelvoTextButton(
+            QString::fromLatin1(key),
+            [this, content, image = fromImage] {
+                ModalOverlay::closeFrom(content);
+                openQrScan(image);
+            },
+            options, content);
+        entry->setObjectName(QString::fromLatin1(key));
+        column->addWidget(entry);
+    }
+    column->addStretch(1);
+    return ZelvoBottomSheet::open(this, QStringLiteral("qr_fselect"), content, 0.35);
+}
+
+void ControllerConnectionPage::openQrScan(bool fromImage) {
+    ZelvoNavigator* navigator = ZelvoNavigator::of(this);
+    if (!navigator) {
+        return;
+    }
+    const QPointer<ControllerConnectionPage> self(this);
+    navigator->push(new QrScanPage(
+        fromImage,
+        [self](const Json& controllers) {
+            if (self) {
+                self->replaceList(controllers);
+            }
+        },
+        registrationFolder_));
 }
 
 Json ControllerConnectionPage::controllers() const {

@@ -36,6 +36,7 @@ public:
     // The listed entries, top to bottom.
     QList<ControllerEntry*> entries() const;
     ZelvoButton* selectButton() const { return selectButton_; }
+    QWidget* qrButton() const { return qrButton_; }
     ModalOverlay* loginDialog() const { return loginDialog_; }
     const std::shared_ptr<StateCell<QString>>& userName() const { return userName_; }
     const std::shared_ptr<StateCell<QString>>& password() const { return password_; }
@@ -47,11 +48,19 @@ public:
     void replaceList(Json controllers);
     ModalOverlay* openLoginDialog();
     QCoro::Task<> login();
+    // The sheet that chooses between reading a QR code from an image and
+    // scanning it with the camera.
+    ModalOverlay* openQrSheet();
+    // The QR scan page over the settings; the controllers of the
+    // registration files in the folder (Downloads unless told) replace the list.
+    void openQrScan(bool fromImage);
+    void setRegistrationFolder(QString folder) { registrationFolder_ = std::move(folder); }
 
 protected:
     void main() override;
     QWidget* body() override;
     QWidget* footer() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showList();
@@ -62,6 +71,7 @@ private:
     std::shared_ptr<StateCell<QString>> selected_;
     std::shared_ptr<StateCell<QString>> userName_;
     std::shared_ptr<StateCell<QString>> password_;
+    QString registrationFolder_;
     bool searching_ = true;
     bool firstLoad_ = true;
     bool loggingIn_ = false;
@@ -72,5 +82,6 @@ private:
     JsonSnapshot shownList_;
     QList<ControllerEntry*> entries_;
     ZelvoButton* selectButton_ = nullptr;
+    QWidget* qrButton_ = nullptr;
     QPointer<ModalOverlay> loginDialog_;
 };

@@ -7,9 +7,11 @@
 #include "navigator_screen_fixture.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
+#include "qrc_writer.h"
 #include "session_fixture.h"
 #include "settings/controller_connection_page.h"
 #include "settings/controller_entry.h"
+#include "settings/qr_scan_page.h"
 #include "settings/setting_page.h"
 #include "sim_app.h"
 #include "startup/start_page.h"
@@ -20,6 +22,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -47,6 +50,9 @@ class TestControllerConnectionPage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        // The QR page's engine will not start as root with its sandbox on;
+        // the tests may run as root.
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         initWidgetTests();
         SessionFixture::setUpProcess();
         const ControllerPorts& ports = ControllerPorts::current();
@@ -94,6 +100,28 @@ private Q_SLOTS:
         QTRY_COMPARE(page_->entries().size(), 2);
         QCOMPARE(page_->entries().at(0)->mac(), QStringLiteral("BB"));
         QCOMPARE(page_->entries().at(1)->mac(), QStringLiteral("DD"));
+    }
+
+    // The QR button's sheet opens the scan page; coming back puts the
+    // controllers of the registration files in place of the discovered ones.
+    void qrRegistrationReplacesTheList() {
+        QTemporaryDir downloads;
+        ControllerIdentity other = fixture_.sim().identity();
+        other.macaddr = QStringLiteral("02:00:00:00:0a:0b");
+        other.name = QStringLiteral("Annex");
+        QVERIFY(QrcWriter::write(downloads.path(), other, QStringLiteral("127.0.0.1")));
+        page_->setRegistrationFolder(downloads.path());
+
+        QTest::mouseClick(page_->qrButton(), Qt::LeftButton);
+        QTRY_COMPARE(ModalOverlay::openOn(screen_.screen()).size(), 1);
+        ModalOverlay* sheet = ModalOverlay::openOn(screen_.screen()).constFirst();
+        sheet->panel()->findChild<ZelvoTextButton*>(QStringLiteral("qr_fgallery"))->click();
+        QTRY_VERIFY(qobject_cast<QrScanPage*>(navigator_->top()));
+        auto* scan = qobject_cast<QrScanPage*>(navigator_->top());
+        scan->back();
+        QTRY_COMPARE(navigator_->top(), hub_.data());
+        QTRY_COMPARE(page_->entries().size(), 1);
+        QCOMPARE(page_->entries().constFirst()->mac(), other.macaddr);
     }
 
     // A press selects; a double tap also opens the login dialog; the select
