@@ -97,11 +97,13 @@ ControllerConnectionPage::ControllerConnectionPage(std::shared_ptr<StateCell<qin
 
 void ControllerConnectionPage::resizeEvent(QResizeEvent* event) {
     ZelvoPage::resizeEvent(event);
+    placeQrButton();
+}
+
+void ControllerConnectionPage::placeQrButton() {
     const int margin = 24;
-    // Above the footer's button.
-    const int footerHeight = footerPart() ? footerPart()->height() : 0;
-    qrButton_->move(width() - qrButton_->width() - margin,
-                    height() - footerHeight - qrButton_->height() - margin);
+    qrButton_->move(width() - qrButton_->width() - margin, height() - qrButton_->height() - margin);
+    // Above the parts that each build may make anew.
     qrButton_->raise();
 }
 
@@ -185,6 +187,7 @@ void ControllerConnectionPage::main() {
         QTimer::singleShot(1, this, [this] { QCoro::connect(refreshList(), this, [] {}); });
     }
     showList();
+    placeQrButton();
 }
 
 QWidget* ControllerConnectionPage::body() {
@@ -342,6 +345,11 @@ QCoro::Task<> ControllerConnectionPage::login() {
     if (loggedIn) {
         controller->logout();
         if (self) {
+            // Dialogs lie over the whole screen: they go with the settings.
+            self->closeWaitingScreen();
+            if (self->loginDialog_) {
+                self->loginDialog_->finish();
+            }
             if (ZelvoNavigator* navigator = ZelvoNavigator::of(self)) {
                 navigator->replaceAll(new StartPage(true));
             }

@@ -65,6 +65,7 @@ protected:
 private:
     void showList();
     void onAccountRefused(const QString& result);
+    void placeQrButton();
 
     std::shared_ptr<StateCell<qint64>> hubRefresh_;
     std::shared_ptr<StateCell<JsonSnapshot>> list_;

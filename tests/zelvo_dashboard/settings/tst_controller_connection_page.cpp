@@ -165,6 +165,14 @@ private Q_SLOTS:
         // Its flag is spent once it has started the start-up.
         QVERIFY(!qobject_cast<StartPage*>(navigator_->top())->startFlag());
         QCOMPARE(navigator_->count(), 1);
+        // Neither the login dialog nor the login's waiting screen stays.
+        const auto loginDialogOpen = [this] {
+            const QList<ModalOverlay*> open = ModalOverlay::openOn(screen_.screen());
+            return std::any_of(open.cbegin(), open.cend(), [](const ModalOverlay* overlay) {
+                return overlay->panel()->objectName() == QLatin1String("TitledDialog");
+            });
+        };
+        QTRY_VERIFY(!loginDialogOpen());
         QCOMPARE(GlobalAccess::rsys().localSettings().selectedMac(), mac_);
         QVERIFY(storedRecord(mac_)["user"] == "demo");
         const QStringList lines = console_.lines(QStringLiteral("LOGIN WITH: "));
