@@ -11,6 +11,7 @@
 #include "settings/controller_connection_page.h"
 #include "settings/hwb_settings_page.h"
 #include "settings/language_page.h"
+#include "settings/layout_edit_page.h"
 #include "settings/pending_settings_page.h"
 #include "settings/privacy_policy_page.h"
 #include "settings/terms_condition_page.h"
@@ -214,7 +215,7 @@ void SettingPage::openLayoutEditor() {
     if (!access.getProvider(QString(CellName::layoutSettings))) {
         access.publish(CellName::layoutSettings, Json::object());
     }
-    pushPage(new PendingSettingsPage(QStringLiteral("layout_pattern")));
+    pushPage(new LayoutEditPage);
 }
 
 ModalOverlay* SettingPage::showControllerDialog() {

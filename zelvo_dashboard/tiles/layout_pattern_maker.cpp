@@ -31,7 +31,7 @@ LayoutPatternMaker::LayoutPatternMaker(TileDisplay mode, Options options, QWidge
       dbLayout_(std::move(options.dbLayout)), categoryProvs_(std::move(options.categoryProvs)),
       periodProvs_(std::move(options.periodProvs)), energyData_(std::move(options.energyData)),
       tilePosMapDimen_(std::move(options.tilePosMapDimen)), screenSize_(options.screenSize),
-      bodies_(options.bodies) {
+      bodies_(options.bodies), editTile_(std::move(options.editTile)) {
     if (!categoryProvs_) {
         categoryProvs_ = std::make_shared<TileCells>();
     }
@@ -99,7 +99,8 @@ QWidget* LayoutPatternMaker::factory(int height, int position, int width) {
         return new TilePlaceholder(position);
     case TileDisplay::edit:
         tilePosMapDimen_->insert(QString::number(position), QSize(width, height));
-        return new TilePlaceholder(position);
+        return editTile_ ? editTile_(position, QSize(width, height))
+                         : new TilePlaceholder(position);
     case TileDisplay::live:
         break;
     }

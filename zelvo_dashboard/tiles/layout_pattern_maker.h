@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,9 @@ public:
         std::optional<QSize> screenSize;
         // The makers of live tile bodies; the standard one when not given.
         const TileBodyFactory* bodies = nullptr;
+        // Edit mode: the editor's tile for a position and its size in cells;
+        // numbered boxes when not given.
+        std::function<QWidget*(int position, QSize size)> editTile;
     };
 
     // The dashboard passes the mode alone.
@@ -105,6 +109,7 @@ private:
     std::shared_ptr<TileSizes> tilePosMapDimen_;
     std::optional<QSize> screenSize_;
     const TileBodyFactory* bodies_;
+    std::function<QWidget*(int position, QSize size)> editTile_;
     const LayoutPattern* pattern_ = nullptr;
     QStringList categories_;
     QList<QWidget*> tiles_;

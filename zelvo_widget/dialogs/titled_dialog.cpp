@@ -43,7 +43,8 @@ private:
 
 namespace TitledDialog {
 
-ModalOverlay* open(QWidget* context, const QString& titleKey, QWidget* content, QWidget* footer) {
+ModalOverlay* open(QWidget* context, const QString& titleKey, QWidget* content, QWidget* footer,
+                   bool dismissible) {
     auto* panel = new TitledPanel;
     panel->setObjectName(QStringLiteral("TitledDialog"));
     auto* column = new QVBoxLayout(panel);
@@ -71,7 +72,9 @@ ModalOverlay* open(QWidget* context, const QString& titleKey, QWidget* content, 
         column->addWidget(footer, 0, Qt::AlignHCenter);
     }
 
-    ModalOverlay* overlay = ModalOverlay::open(context, panel, {});
+    ModalOverlay::Options options;
+    options.dismissible = dismissible;
+    ModalOverlay* overlay = ModalOverlay::open(context, panel, options);
     if (!overlay) {
         return nullptr;
     }
