@@ -8,14 +8,17 @@
 #include "page/login_status_source.h"
 #include "page/zelvo_navigator.h"
 #include "session/zelvo_controller.h"
+#include "settings/building_info_page.h"
+#include "settings/carbon_fp_setting_page.h"
 #include "settings/controller_connection_page.h"
+#include "settings/energy_setting_page.h"
 #include "settings/hwb_settings_page.h"
 #include "settings/language_page.h"
 #include "settings/layout_edit_page.h"
-#include "settings/pending_settings_page.h"
 #include "settings/privacy_policy_page.h"
 #include "settings/terms_condition_page.h"
 #include "settings/version_info_page.h"
+#include "settings/water_efficiency_page.h"
 #include "startup/start_page.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
@@ -26,6 +29,7 @@
 #include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"
 #include "tiles/tile_categories.h"
+#include "tiles/tile_parts.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -41,17 +45,6 @@ const QStringList connectedOnly{QStringLiteral("building_info"), QStringLiteral(
                                 QStringLiteral("energy_ef"),     QStringLiteral("water_ef"),
                                 QStringLiteral("carbon_fp"),     QStringLiteral("health_wb"),
                                 QStringLiteral("ver_info"),      QStringLiteral("restart")};
-
-QWidget* divider(QWidget* parent) {
-    auto* line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(ZelvoColors::lightGray));
-    line->setPalette(palette);
-    return line;
-}
 
 // The red icon that says the controller is not connected; a tap shows the
 // word above it for a second.
@@ -145,25 +138,20 @@ QWidget* SettingPage::body() {
     reason_->setPalette(palette);
     reason_->setWordWrap(true);
     layout->addWidget(reason_);
-    layout->addWidget(divider(column));
+    layout->addWidget(TileParts::divider(Qt::Horizontal, column));
 
     addEntry(column, QStringLiteral("building_info"), QStringLiteral("building.svg"),
-             [this] { pushPage(new PendingSettingsPage(QStringLiteral("building_info"))); });
+             [this] { QCoro::connect(openBuildingInfo(), this, [] {}); });
     addEntry(column, QStringLiteral("layout_pattern"), QStringLiteral("layout.svg"),
              [this] { openLayoutEditor(); });
-    connectedDividers_.append(divider(column));
+    connectedDividers_.append(TileParts::divider(Qt::Horizontal, column));
     layout->addWidget(connectedDividers_.constLast());
     for (const QLatin1StringView category : TileCategory::all) {
         const QString key(category);
-        addEntry(column, key, ZelvoIcons::categoryIconMap().value(key), [this, key] {
-            if (key == TileCategory::health) {
-                pushPage(new HwbSettingsPage);
-            } else {
-                pushPage(new PendingSettingsPage(key));
-            }
-        });
+        addEntry(column, key, ZelvoIcons::categoryIconMap().value(key),
+                 [this, key] { pushPage(categoryPage(key)); });
     }
-    connectedDividers_.append(divider(column));
+    connectedDividers_.append(TileParts::divider(Qt::Horizontal, column));
     layout->addWidget(connectedDividers_.constLast());
     addEntry(column, QStringLiteral("term_cond"), QStringLiteral("terms_conditions.svg"),
              [this] { pushPage(new TermsConditionPage); });
@@ -171,7 +159,7 @@ QWidget* SettingPage::body() {
              [this] { pushPage(new PrivacyPolicyPage); });
     addEntry(column, QStringLiteral("ver_info"), QStringLiteral("version_information.svg"),
              [this] { pushPage(new VersionInfoPage); });
-    layout->addWidget(divider(column));
+    layout->addWidget(TileParts::divider(Qt::Horizontal, column));
     addEntry(column, QStringLiteral("restart"), QStringLiteral("restart.svg"),
              [this] { restart(); });
     addEntry(column, QStringLiteral("exit"), QStringLiteral("logout.svg"),
@@ -208,6 +196,29 @@ void SettingPage::showEntries() {
     const QString reason = GlobalAccess::rsys().logoutReason()->value();
     reason_->setText(reason.isEmpty() ? QString() : word(reason));
     reason_->setVisible(!reason.isEmpty());
+}
+
+ZelvoPage* SettingPage::categoryPage(const QString& category) {
+    if (category == TileCategory::energy) {
+        return new EnergySettingPage;
+    }
+    if (category == TileCategory::water) {
+        return new WaterEfficiencyPage;
+    }
+    if (category == TileCategory::carbon) {
+        return new CarbonFpSettingPage;
+    }
+    return new HwbSettingsPage;
+}
+
+QCoro::Task<> SettingPage::openBuildingInfo() {
+    const QPointer<SettingPage> self(this);
+    GlobalAccess& access = GlobalAccess::rsys();
+    const std::optional<QString> stored = co_await access.localSettings().unlockPassword();
+    if (!self) {
+        co_return;
+    }
+    pushPage(new BuildingInfoPage(stored.value_or(access.installation().initialUnlockPassword)));
 }
 
 void SettingPage::openLayoutEditor() {

@@ -47,6 +47,9 @@ private:
     void addEntry(QWidget* column, const QString& key, const QString& iconPath,
                   std::function<void()> action);
     void showEntries();
+    // The editor of a category's settings.
+    static ZelvoPage* categoryPage(const QString& category);
+    QCoro::Task<> openBuildingInfo();
     void openLayoutEditor();
 
     bool hasController_ = false;

@@ -27,6 +27,11 @@ void StdIconButton::setIconPath(const QString& path) {
     update();
 }
 
+void StdIconButton::setColour(std::optional<QColor> colour) {
+    options_.colour = colour;
+    update();
+}
+
 QSize StdIconButton::sizeHint() const {
     const QSize icon = ZelvoIcons::size(iconPath_, {}, options_.width).toSize();
     return icon.grownBy(options_.padding).grownBy(options_.margin);

@@ -27,6 +27,8 @@ public:
 
     const QString& iconPath() const { return iconPath_; }
     void setIconPath(const QString& path);
+    const std::optional<QColor>& colour() const { return options_.colour; }
+    void setColour(std::optional<QColor> colour);
     QRectF iconRect() const;
 
     QSize sizeHint() const override;

@@ -144,7 +144,13 @@ void ModalOverlay::placePanel() {
     case Placement::Anchored: {
         QRect box = options_.anchor;
         const int wanted = panel_->sizeHint().height();
-        const int room = qMax(0, area.bottom() - box.top() - KeyboardInset::instance().height());
+        const int bottom = area.bottom() - KeyboardInset::instance().height();
+        // A list too long for the room below its anchor moves up until it
+        // fits, no further than the top.
+        if (box.top() + wanted > bottom) {
+            box.moveTop(qMax(area.top(), bottom - wanted));
+        }
+        const int room = qMax(0, bottom - box.top());
         box.setHeight(qMin(wanted, room));
         panel_->setGeometry(box);
         break;

@@ -176,6 +176,29 @@ private Q_SLOTS:
         QCOMPARE(menu->selectedKey(), QStringLiteral("unknown"));
     }
 
+    // A list that does not fit below the menu moves up and keeps its entries whole.
+    void popupMenuListMovesUpToFit() {
+        auto result = StateCell<QString>::of(QString());
+        TestScreen screen(QSize(500, 300));
+        auto* menu =
+            new ZelvoPopupMenu(result, QStringLiteral("24_hours"), periods(), 220, &screen);
+        menu->move(20, 200);
+        menu->show();
+        settle();
+        menu->open();
+        ModalOverlay* list = menu->openList();
+        QVERIFY(list);
+        const QRect panel = list->panel()->geometry();
+        QCOMPARE(panel.height(), list->panel()->sizeHint().height());
+        QVERIFY(panel.bottom() <= screen.height());
+        QVERIFY(panel.top() < menu->y());
+        for (const QAbstractButton* entry : list->panel()->findChildren<QAbstractButton*>()) {
+            QCOMPARE(entry->height(), 48);
+        }
+        list->finish();
+        settle();
+    }
+
     void widgetCellAccessWaitsForTheFirstBuild() {
         SelectableList list(StateCell<QString>::of(QString()), QString(), Json::object());
         auto cell = StateCell<int>::of(5);
