@@ -1,13 +1,16 @@
 #pragma once
 
 #include "controls/multi_selection.h"
+#include "controls/zelvo_text_input.h"
 #include "dialogs/modal_overlay.h"
+#include "dialogs/zelvo_dialog.h"
 #include "document_store.h"
 #include "page/zelvo_page_controller.h"
 #include "session_fixture.h"
 #include "sim_app.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -16,6 +19,19 @@
 // documents at hand, and the dialogs and sheets the editor opens.
 class EditorFixture {
 public:
+    // The text of the error or message dialog that shows the word for key.
+    static QString errorText(const char* key) {
+        return ZelvoDialog::text(ZelvoDialog::Kind::Error, QString::fromLatin1(key));
+    }
+    static QString messageText(const char* key) {
+        return ZelvoDialog::text(ZelvoDialog::Kind::Message, QString::fromLatin1(key));
+    }
+    // Types text into the input in place of what it holds.
+    static void type(ZelvoTextInput* input, const QString& text) {
+        input->lineEdit()->clear();
+        QTest::keyClicks(input->lineEdit(), text);
+    }
+
     // The demo user's documents an editor may change; put back after each test.
     static inline const QStringList documents{QStringLiteral("demo_db_energy.json"),
                                               QStringLiteral("demo_db_water.json"),

@@ -21,10 +21,6 @@ const QString carbonDocument = QStringLiteral("demo_db_carbonfp.json");
 // The simulated controller's clock is in 2024.
 const QStringList shownYears{"2020", "2021", "2022", "2023", "2024"};
 
-QString errorText(const char* key) {
-    return ZelvoDialog::text(ZelvoDialog::Kind::Error, QString::fromLatin1(key));
-}
-
 Json years(int first) {
     Json list = Json::array();
     for (int year = first; year < first + 5; ++year) {
@@ -125,13 +121,13 @@ private Q_SLOTS:
         QCOMPARE(page->table()->nameInput(1)->text(), QString());
 
         auto saving = page->save();
-        QCOMPARE(EditorFixture::answer(host.screen()), errorText("empty_name"));
+        QCOMPARE(EditorFixture::answer(host.screen()), EditorFixture::errorText("empty_name"));
         QVERIFY(!QCoro::waitFor(std::move(saving)));
         QVERIFY(fixture_.stored(carbonDocument) == Json::object());
 
         page->name(1)->set(QStringLiteral("Gas"));
         auto deleting = page->deleteLevel(1);
-        QCOMPARE(EditorFixture::answer(host.screen()), errorText("min_level"));
+        QCOMPARE(EditorFixture::answer(host.screen()), EditorFixture::errorText("min_level"));
         QCoro::waitFor(std::move(deleting));
         QCOMPARE(page->levelCount(), 1);
         QCOMPARE(page->name(1)->value(), QStringLiteral("Gas"));
@@ -228,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(host.show(page));
         page->value(2, 1)->set(QStringLiteral("1e"));
         auto previewing = page->preview();
-        QCOMPARE(EditorFixture::answer(host.screen()), errorText("invalid_input"));
+        QCOMPARE(EditorFixture::answer(host.screen()), EditorFixture::errorText("invalid_input"));
         QVERIFY(!QCoro::waitFor(std::move(previewing)));
         QVERIFY(!page->previewArea()->isVisible());
 

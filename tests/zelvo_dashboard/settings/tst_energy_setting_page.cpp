@@ -20,19 +20,6 @@ namespace {
 
 const QString energyDocument = QStringLiteral("demo_db_energy.json");
 
-QString errorText(const char* key) {
-    return ZelvoDialog::text(ZelvoDialog::Kind::Error, QString::fromLatin1(key));
-}
-
-QString messageText(const char* key) {
-    return ZelvoDialog::text(ZelvoDialog::Kind::Message, QString::fromLatin1(key));
-}
-
-void type(ZelvoTextInput* input, const QString& text) {
-    input->lineEdit()->clear();
-    QTest::keyClicks(input->lineEdit(), text);
-}
-
 } // namespace
 
 class TestEnergySettingPage : public QObject {
@@ -88,7 +75,7 @@ private Q_SLOTS:
         QVERIFY(host.show(page));
         auto* excellent =
             page->findChild<QWidget*>(QStringLiteral("excellent"))->findChild<ZelvoTextInput*>();
-        type(excellent, QStringLiteral("12a3.4567"));
+        EditorFixture::type(excellent, QStringLiteral("12a3.4567"));
         QCOMPARE(page->excellent()->value(), QStringLiteral("12345"));
     }
 
@@ -118,12 +105,15 @@ private Q_SLOTS:
         PageHost host;
         auto* page = new EnergySettingPage;
         QVERIFY(host.show(page));
-        type(page->findChild<QWidget*>(QStringLiteral("excellent"))->findChild<ZelvoTextInput*>(),
-             excellent);
-        type(page->findChild<QWidget*>(QStringLiteral("good"))->findChild<ZelvoTextInput*>(), good);
+        EditorFixture::type(
+            page->findChild<QWidget*>(QStringLiteral("excellent"))->findChild<ZelvoTextInput*>(),
+            excellent);
+        EditorFixture::type(
+            page->findChild<QWidget*>(QStringLiteral("good"))->findChild<ZelvoTextInput*>(), good);
 
         auto result = page->save();
-        const QString expected = saved ? messageText("succeed") : errorText("set_fail");
+        const QString expected =
+            saved ? EditorFixture::messageText("succeed") : EditorFixture::errorText("set_fail");
         QCOMPARE(EditorFixture::answer(host.screen()), expected);
         QCOMPARE(QCoro::waitFor(std::move(result)), saved);
         const Json after = fixture_.stored(energyDocument);
@@ -168,10 +158,11 @@ private Q_SLOTS:
         QVERIFY(page->meters()->items()["em-1"]["selected"] == false);
 
         auto result = page->save();
-        QTRY_COMPARE(EditorFixture::dialogText(host.screen()), messageText("succeed"));
+        QTRY_COMPARE(EditorFixture::dialogText(host.screen()),
+                     EditorFixture::messageText("succeed"));
         // The page stays until the message is dismissed.
         QCOMPARE(ZelvoPageController::instance().top(), page);
-        QCOMPARE(EditorFixture::answer(host.screen()), messageText("succeed"));
+        QCOMPARE(EditorFixture::answer(host.screen()), EditorFixture::messageText("succeed"));
         QVERIFY(QCoro::waitFor(std::move(result)));
         QVERIFY(!ZelvoPageController::instance().top());
 
@@ -211,7 +202,7 @@ private Q_SLOTS:
             QCoro::waitFor(std::move(choosing));
         }
         auto result = page->save();
-        QCOMPARE(EditorFixture::answer(host.screen()), messageText("succeed"));
+        QCOMPARE(EditorFixture::answer(host.screen()), EditorFixture::messageText("succeed"));
         QVERIFY(QCoro::waitFor(std::move(result)));
         Json expected = Json::array();
         for (const QString& id : saved) {
@@ -251,7 +242,7 @@ private Q_SLOTS:
             QCOMPARE(page->startMonth()->value(), month);
         }
         auto result = page->save();
-        QCOMPARE(EditorFixture::answer(host.screen()), messageText("succeed"));
+        QCOMPARE(EditorFixture::answer(host.screen()), EditorFixture::messageText("succeed"));
         QVERIFY(QCoro::waitFor(std::move(result)));
         QVERIFY(fixture_.stored(energyDocument)["eui_period"] == saved.toStdString());
     }

@@ -54,11 +54,6 @@ double sumOf(const JsonSnapshot& set) {
     return total;
 }
 
-void type(ZelvoTextInput* input, const QString& text) {
-    input->lineEdit()->clear();
-    QTest::keyClicks(input->lineEdit(), text);
-}
-
 ZelvoTextInput* input(QWidget* page, const char* name) {
     return page->findChild<QWidget*>(QString::fromLatin1(name))->findChild<ZelvoTextInput*>();
 }
@@ -110,7 +105,7 @@ private Q_SLOTS:
             auto* energy = new EnergySettingPage;
             page = energy;
             QVERIFY(host.show(page));
-            type(input(page, "good"), QStringLiteral("300"));
+            EditorFixture::type(input(page, "good"), QStringLiteral("300"));
             save = [energy] { return energy->save(); };
             entered = [page] { return input(page, "good")->text(); };
             storedEdit = [](const Json& stored) {
@@ -120,7 +115,7 @@ private Q_SLOTS:
             auto* water = new WaterEfficiencyPage;
             page = water;
             QVERIFY(host.show(page));
-            type(input(page, "excellent"), QStringLiteral("30"));
+            EditorFixture::type(input(page, "excellent"), QStringLiteral("30"));
             save = [water] { return water->save(); };
             entered = [page] { return input(page, "excellent")->text(); };
             storedEdit = [](const Json& stored) {
@@ -130,7 +125,7 @@ private Q_SLOTS:
             auto* carbon = new CarbonFpSettingPage;
             page = carbon;
             QVERIFY(host.show(page));
-            type(carbon->table()->nameInput(1), QStringLiteral("Edited"));
+            EditorFixture::type(carbon->table()->nameInput(1), QStringLiteral("Edited"));
             save = [carbon] { return carbon->save(); };
             entered = [carbon] { return carbon->table()->nameInput(1)->text(); };
             storedEdit = [](const Json& stored) {
@@ -211,15 +206,15 @@ private Q_SLOTS:
         auto* page = new CarbonFpSettingPage;
         QVERIFY(host.show(page));
         CarbonLevelTable* table = page->table();
-        type(table->nameInput(1), QStringLiteral("Power"));
+        EditorFixture::type(table->nameInput(1), QStringLiteral("Power"));
         const QStringList power{"100", "90", "80", "70", "60.5"};
         for (int year = 0; year < 5; ++year) {
-            type(table->valueInput(1, year), power.at(year));
+            EditorFixture::type(table->valueInput(1, year), power.at(year));
         }
         QTest::mouseClick(table->addButton(), Qt::LeftButton, {},
                           table->addButton()->rect().center());
-        type(table->nameInput(2), QStringLiteral("Fleet"));
-        type(table->valueInput(2, 3), QStringLiteral("30"));
+        EditorFixture::type(table->nameInput(2), QStringLiteral("Fleet"));
+        EditorFixture::type(table->valueInput(2, 3), QStringLiteral("30"));
         auto saving = page->save();
         QVERIFY(!EditorFixture::answer(host.screen()).isEmpty());
         QVERIFY(QCoro::waitFor(std::move(saving)));

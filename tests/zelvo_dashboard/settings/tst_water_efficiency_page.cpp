@@ -19,17 +19,8 @@ namespace {
 const QString waterDocument = QStringLiteral("demo_db_water.json");
 using Panel = WaterEfficiencyPage::Panel;
 
-QString messageText(const char* key) {
-    return ZelvoDialog::text(ZelvoDialog::Kind::Message, QString::fromLatin1(key));
-}
-
 ZelvoTextInput* input(QWidget* page, const char* name) {
     return page->findChild<QWidget*>(QString::fromLatin1(name))->findChild<ZelvoTextInput*>();
-}
-
-void type(ZelvoTextInput* input, const QString& text) {
-    input->lineEdit()->clear();
-    QTest::keyClicks(input->lineEdit(), text);
 }
 
 } // namespace
@@ -102,11 +93,11 @@ private Q_SLOTS:
         PageHost host;
         auto* page = new WaterEfficiencyPage;
         QVERIFY(host.show(page));
-        type(input(page, "excellent"), excellent);
-        type(input(page, "good"), good);
+        EditorFixture::type(input(page, "excellent"), excellent);
+        EditorFixture::type(input(page, "good"), good);
         auto result = page->save();
         QCOMPARE(EditorFixture::answer(host.screen()),
-                 saved ? messageText("succeed")
+                 saved ? EditorFixture::messageText("succeed")
                        : ZelvoDialog::text(ZelvoDialog::Kind::Error, QStringLiteral("set_fail")));
         QCOMPARE(QCoro::waitFor(std::move(result)), saved);
         const Json after = fixture_.stored(waterDocument);
@@ -124,7 +115,7 @@ private Q_SLOTS:
         PageHost host;
         auto* page = new WaterEfficiencyPage;
         QVERIFY(host.show(page));
-        type(input(page, "good"), QStringLiteral("1-2345"));
+        EditorFixture::type(input(page, "good"), QStringLiteral("1-2345"));
         QCOMPARE(page->good()->value(), QStringLiteral("123"));
     }
 
@@ -177,7 +168,7 @@ private Q_SLOTS:
                     .contains(QStringLiteral("Cooling tower make-up")));
 
         auto result = page->save();
-        QCOMPARE(EditorFixture::answer(host.screen()), messageText("succeed"));
+        QCOMPARE(EditorFixture::answer(host.screen()), EditorFixture::messageText("succeed"));
         QVERIFY(QCoro::waitFor(std::move(result)));
         const Json expected{{"wc_meter", Json::array({"wm-1"})},
                             {"wr_meter", Json::array({"wm-2", "wm-3"})},
