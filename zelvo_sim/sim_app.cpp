@@ -88,7 +88,7 @@ bool SimApp::start(QString* errorText) {
     if (m_options.discovery) {
         m_discovery = new DiscoveryResponder(m_options.identity, this);
         if (!m_discovery->start(m_options.discoveryPort, m_options.discoveryAnswerPort,
-                                QHostAddress::AnyIPv4, error)) {
+                                m_options.discoveryAddress, error)) {
             *error = QStringLiteral("discovery: ") + *error;
             return false;
         }

@@ -40,6 +40,11 @@ struct Parser {
         QStringLiteral("discovery-answer-port"),
         QStringLiteral("Port that discovery answers go to (default 52001)."),
         QStringLiteral("PORT")};
+    QCommandLineOption discoveryListen{
+        QStringLiteral("discovery-listen"),
+        QStringLiteral("Address of the discovery socket (default 0.0.0.0, where broadcasts "
+                       "arrive; 127.0.0.1 keeps discovery on this machine)."),
+        QStringLiteral("ADDR")};
     QCommandLineOption stateDir{QStringLiteral("state-dir"),
                                 QStringLiteral("Where accounts, documents and images are kept. "
                                                "A new folder gets the demo data set."),
@@ -103,18 +108,31 @@ struct Parser {
                            "web host. Fault commands on standard input: ") +
             FaultSwitches::usage() + QStringLiteral("; ") + PointCommand::usage());
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({listen,        port,
-                           relayListen,   relayUrl,
-                           webListen,     discovery,
-                           discoveryPort, discoveryAnswerPort,
-                           stateDir,      demo,
-                           user,          clock,
-                           clockRate,     timeInterval,
-                           replyForm,     mac,
-                           model,         controllerVersion,
-                           name,          fault,
-                           log,           writeQrc,
-                           help,          version});
+        parser.addOptions({listen,
+                           port,
+                           relayListen,
+                           relayUrl,
+                           webListen,
+                           discovery,
+                           discoveryPort,
+                           discoveryAnswerPort,
+                           discoveryListen,
+                           stateDir,
+                           demo,
+                           user,
+                           clock,
+                           clockRate,
+                           timeInterval,
+                           replyForm,
+                           mac,
+                           model,
+                           controllerVersion,
+                           name,
+                           fault,
+                           log,
+                           writeQrc,
+                           help,
+                           version});
     }
 };
 
@@ -218,6 +236,13 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
             }
             *target = *port;
         }
+    }
+    if (p.parser.isSet(p.discoveryListen)) {
+        const QHostAddress address(p.parser.value(p.discoveryListen));
+        if (address.protocol() != QAbstractSocket::IPv4Protocol) {
+            return fail(QStringLiteral("--discovery-listen takes an IPv4 address"));
+        }
+        options.discoveryAddress = address;
     }
     options.stateDir = p.parser.value(p.stateDir);
     options.demo = p.parser.isSet(p.demo);

@@ -33,6 +33,7 @@ struct SimOptions {
     bool discovery = false;
     quint16 discoveryPort = 52000;
     quint16 discoveryAnswerPort = 52001;
+    QHostAddress discoveryAddress = QHostAddress(QHostAddress::AnyIPv4);
 
     // Empty: the platform's data folder.
     QString stateDir;

@@ -66,8 +66,8 @@ class TestCarbonFpSettingPage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        initWidgetTests();
         SessionFixture::setUpProcess();
+        initWidgetTests();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }

@@ -53,15 +53,16 @@ private Q_SLOTS:
         // The QR page's engine will not start as root with its sandbox on;
         // the tests may run as root.
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        initWidgetTests();
         SessionFixture::setUpProcess();
+        initWidgetTests();
         const ControllerPorts& ports = ControllerPorts::current();
-        // Discovery answers from whichever local address the request came
-        // from: the controller listens on all of them.
+        // Discovery on loopback: no datagram leaves this machine, and the
+        // dashboard's request socket does not share the responder's port.
         QVERIFY(fixture_.startSim(
-            {QStringLiteral("--listen"), QStringLiteral("0.0.0.0:0"), QStringLiteral("--discovery"),
-             QStringLiteral("--discovery-port"), QString::number(ports.discoveryRequest),
-             QStringLiteral("--discovery-answer-port"), QString::number(ports.discoveryAnswer)}));
+            {QStringLiteral("--discovery"), QStringLiteral("--discovery-listen"),
+             QStringLiteral("127.0.0.1"), QStringLiteral("--discovery-port"),
+             QString::number(ports.discoveryRequest), QStringLiteral("--discovery-answer-port"),
+             QString::number(ports.discoveryAnswer)}));
         mac_ = fixture_.sim().identity().macaddr;
         navigator_ = screen_.navigator();
         screen_.show();

@@ -27,8 +27,8 @@ class TestEnergySettingPage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        initWidgetTests();
         SessionFixture::setUpProcess();
+        initWidgetTests();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }

@@ -70,8 +70,8 @@ class TestLayoutEditPage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        initWidgetTests();
         SessionFixture::setUpProcess();
+        initWidgetTests();
         QVERIFY(fixture_.startSim());
         store_ = std::make_unique<DocumentStore>(fixture_.sim().stateDir());
         demoLayout_ = store_->readDocument(layoutName).value_or(Json());

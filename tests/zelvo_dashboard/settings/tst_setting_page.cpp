@@ -38,8 +38,8 @@ class TestSettingPage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        initWidgetTests();
         SessionFixture::setUpProcess();
+        initWidgetTests();
         QVERIFY(fixture_.startSim({QStringLiteral("--time-interval"), QStringLiteral("0")}));
         navigator_ = screen_.navigator();
         screen_.show();

@@ -67,8 +67,8 @@ class TestSettingsEditorsEndToEnd : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        initWidgetTests();
         SessionFixture::setUpProcess();
+        initWidgetTests();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }

@@ -23,8 +23,8 @@ class TestVersionAndRoomPages : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        initWidgetTests();
         SessionFixture::setUpProcess();
+        initWidgetTests();
         QVERIFY(fixture_.startSim());
         store_ = std::make_unique<DocumentStore>(fixture_.sim().stateDir());
         const std::optional<Json> demo = store_->readDocument(iaqDocument());

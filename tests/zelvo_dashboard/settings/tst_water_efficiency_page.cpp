@@ -30,8 +30,8 @@ class TestWaterEfficiencyPage : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        initWidgetTests();
         SessionFixture::setUpProcess();
+        initWidgetTests();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }

@@ -40,6 +40,12 @@ void SessionFixture::setUpProcess(const InstallationSettings& installation) {
     config.installation.allowInsecureRelay = true; // the simulator's relay is plain ws://
     config.installation.discoveryAddress = QHostAddress(QHostAddress::LocalHost);
     GlobalAccess::configure(config);
+    // The state is made once, on first use: set up after something else
+    // made it, discovery would broadcast on the real network.
+    if (GlobalAccess::rsys().installation().discoveryAddress !=
+        config.installation.discoveryAddress) {
+        qFatal("SessionFixture::setUpProcess must come before anything reads the global state");
+    }
     QCoro::waitFor(GlobalAccess::rsys().load());
     SessionTimings::setScale(timingScale);
     // Discovery during connects finds nothing here and meets no real controller.
