@@ -1,6 +1,8 @@
 #include "host_options.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 std::variant<HostOptions, HostOptions::Exit> HostOptions::parse(const QStringList& arguments) {
@@ -47,8 +49,9 @@ std::variant<HostOptions, HostOptions::Exit> HostOptions::parse(const QStringLis
         QStringLiteral("command"),
         QStringLiteral("Without a window: discover (list the controllers on the network), "
                        "provision (store a controller and its login), check (log in with the "
-                       "stored login and report)."),
-        QStringLiteral("[discover | provision | check]"));
+                       "stored login and report), set-unlock-password (store the settings' "
+                       "unlock password, read from standard input)."),
+        QStringLiteral("[discover | provision | check | set-unlock-password]"));
 
     if (!parser.parse(arguments)) {
         return Exit{1, parser.errorText() + QStringLiteral("\n\n") + parser.helpText()};
@@ -69,7 +72,8 @@ std::variant<HostOptions, HostOptions::Exit> HostOptions::parse(const QStringLis
     options.installationFile = parser.value(installation);
     options.appArguments = parser.positionalArguments();
     static const QStringList commands{QStringLiteral("discover"), QStringLiteral("provision"),
-                                      QStringLiteral("check")};
+                                      QStringLiteral("check"),
+                                      QStringLiteral("set-unlock-password")};
     if (!options.appArguments.isEmpty() && commands.contains(options.appArguments.first())) {
         options.command = options.appArguments.takeFirst();
     }
@@ -96,4 +100,19 @@ std::variant<HostOptions, HostOptions::Exit> HostOptions::parse(const QStringLis
         return Exit{1, QStringLiteral("--data-dir needs a directory\n")};
     }
     return options;
+}
+
+QStringList HostOptions::restartArguments() const {
+    QStringList arguments;
+    if (windowed) {
+        arguments << QStringLiteral("--windowed");
+    }
+    if (!dataDir.isEmpty()) {
+        arguments << QStringLiteral("--data-dir") << QDir(dataDir).absolutePath();
+    }
+    if (!installationFile.isEmpty()) {
+        arguments << QStringLiteral("--installation")
+                  << QFileInfo(installationFile).absoluteFilePath();
+    }
+    return arguments;
 }

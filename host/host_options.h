@@ -18,7 +18,7 @@ struct HostOptions {
     std::optional<double> screenshotAfter;
 
     // Installer commands that run without a window: "discover", "provision",
-    // "check"; empty for the dashboard itself.
+    // "check", "set-unlock-password"; empty for the dashboard itself.
     QString command;
     QString qrcFile;
     QString mac;
@@ -29,6 +29,10 @@ struct HostOptions {
         int code;
         QString text; // printed before exiting: help, version or the error
     };
+
+    // What a restarted dashboard is started with: the window kind and the
+    // folders, as absolute paths (the restart runs from another directory).
+    QStringList restartArguments() const;
 
     // arguments include the program name first, as the platform gives them.
     // An Exit answers --help, --version and unusable command lines.

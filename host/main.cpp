@@ -19,11 +19,12 @@ namespace {
 // The installer commands: no window, the real session, an exit code.
 int runCommand(int argc, char* argv[], const HostOptions& options) {
     QCoreApplication application(argc, argv);
-    AppEntry::prepare({options.dataDir, options.installationFile, options.appArguments});
+    AppEntry::prepare({options.dataDir, options.installationFile, options.appArguments, {}});
     QTextStream out(stdout);
     QTextStream err(stderr);
     std::optional<QString> password;
-    if (options.command == QLatin1StringView("provision")) {
+    if (options.command == QLatin1StringView("provision") ||
+        options.command == QLatin1StringView("set-unlock-password")) {
         // Never from the command line, where other users could read it.
         password = InstallerCommands::readPassword(stdin, err);
     }
@@ -31,7 +32,9 @@ int runCommand(int argc, char* argv[], const HostOptions& options) {
     auto task = options.command == QLatin1StringView("discover") ? commands.discover()
                 : options.command == QLatin1StringView("provision")
                     ? commands.provision(options.qrcFile, options.mac, options.user, password)
-                    : commands.check(options.withData);
+                : options.command == QLatin1StringView("check")
+                    ? commands.check(options.withData)
+                    : commands.setUnlockPassword(password);
     int code = InstallerCommands::Usage;
     QCoro::connect(std::move(task), &application, [&code, &out, &err](int result) {
         code = result;
@@ -77,8 +80,8 @@ int main(int argc, char* argv[]) {
         std::fputs("Failed to create the window.\n", stderr);
         return 1;
     }
-    window.setContent(
-        AppEntry::run({options.dataDir, options.installationFile, options.appArguments}));
+    window.setContent(AppEntry::run({options.dataDir, options.installationFile,
+                                     options.appArguments, options.restartArguments()}));
     window.showAfterFirstFrame();
     const bool bench = qEnvironmentVariableIsSet("ZELVO_BENCH");
     if (bench) {

@@ -5,6 +5,7 @@
 #include "state/global_access.h"
 #include "style/zelvo_style.h"
 #include "watchdog/event_watcher.h"
+#include "watchdog/restart_script.h"
 #include "zelvo_app.h"
 
 #include <QCoro/QCoroTask>
@@ -29,6 +30,7 @@ void prepare(const Arguments& arguments) {
                                                          ? InstallationSettings::defaultPath()
                                                          : arguments.installationFile);
     GlobalAccess::configure(std::move(config));
+    RestartScript::setProgramArguments(arguments.restartArguments);
 }
 
 QWidget* run(const Arguments& arguments) {

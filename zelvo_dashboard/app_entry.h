@@ -13,6 +13,7 @@ struct Arguments {
     QString dataDir;          // empty: the platform's application data folder
     QString installationFile; // empty: installation.ini beside the program
     QStringList arguments;
+    QStringList restartArguments; // what the restart script starts the program with
 };
 
 // Prepares the data directory, the log and the global state.

@@ -168,6 +168,26 @@ QCoro::Task<int> InstallerCommands::provision(QString qrcFile, QString mac, QStr
     co_return Ready;
 }
 
+QCoro::Task<int> InstallerCommands::setUnlockPassword(std::optional<QString> password) {
+    if (!password) {
+        err_ << "set-unlock-password reads the password from standard input, which ended before "
+                "a password line; nothing was stored.\n";
+        co_return Usage;
+    }
+    if (password->isEmpty()) {
+        err_ << "set-unlock-password refuses an empty password; nothing was stored.\n";
+        co_return Usage;
+    }
+    co_await access_.load();
+    const bool stored = co_await access_.localSettings().setUnlockPassword(*password);
+    if (!stored) {
+        err_ << "The unlock password could not be stored in " << access_.dataDir() << ".\n";
+        co_return NotStored;
+    }
+    out_ << "The unlock password is stored.\n";
+    co_return Ready;
+}
+
 std::optional<QString> InstallerCommands::readPassword(std::FILE* in, QTextStream& prompt) {
     const EchoOff echoOff(in);
     if (echoOff.terminal()) {

@@ -13,7 +13,8 @@ class GlobalAccess;
 
 // Commands for installers that use the real session without a window:
 // list the controllers on the network, store a controller and its login,
-// and check that the stored login reaches a ready session.
+// check that the stored login reaches a ready session, and replace the
+// installation's default unlock password.
 class InstallerCommands {
 public:
     enum Exit { Ready = 0, Usage = 1, LoggedOut = 2, NotStored = 3 };
@@ -27,6 +28,9 @@ public:
     QCoro::Task<int> provision(QString qrcFile, QString mac, QString user,
                                std::optional<QString> password);
     QCoro::Task<int> check(bool withData);
+    // Stores a new settings-unlock password; no password means the input
+    // ended before one was given. An empty one is refused.
+    QCoro::Task<int> setUnlockPassword(std::optional<QString> password);
 
     // One line of in for provision; on a terminal the prompt goes to prompt
     // and what is typed is not shown. Nothing at the end of input; a line is

@@ -205,6 +205,21 @@ QString SimApp::runCommand(const QString& line) {
     if (PointCommand::isPointCommand(line)) {
         return changePoint(line);
     }
+    // A controller that says what it likes: a message of its own choosing,
+    // or another relay address in its handshake.
+    if (line.startsWith(QLatin1String("send "))) {
+        const std::optional<Json> message = JsonText::parse(line.mid(5).trimmed());
+        if (!message || !message->is_array() || message->empty() || !(*message)[0].is_string()) {
+            return QStringLiteral("error: send takes a message, a JSON array that starts with "
+                                  "its word");
+        }
+        broadcast(*message);
+        return QStringLiteral("sent ") + JsonText::dumpText(*message);
+    }
+    if (line.startsWith(QLatin1String("relay-url "))) {
+        m_options.identity.relayUrl = line.mid(10).trimmed();
+        return QStringLiteral("the handshake names the relay ") + m_options.identity.relayUrl;
+    }
     QString error;
     const std::optional<QString> result = m_faults->apply(line, &error);
     return result ? *result : QStringLiteral("error: ") + error;

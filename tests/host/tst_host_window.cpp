@@ -63,7 +63,7 @@ private Q_SLOTS:
         }
         HostWindow window(true);
         QVERIFY(window.create());
-        auto* app = qobject_cast<ZelvoApp*>(AppEntry::run({dataDir, installation, {}}));
+        auto* app = qobject_cast<ZelvoApp*>(AppEntry::run({dataDir, installation, {}, {}}));
         QVERIFY(app);
         window.setContent(app);
         window.showAfterFirstFrame();

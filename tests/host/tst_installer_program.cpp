@@ -21,6 +21,11 @@ private Q_SLOTS:
             << provision << QByteArray("\n") << 1 << "refuses an empty password";
         QTest::newRow("provision at the end of input")
             << provision << QByteArray() << 1 << "ended before a password";
+        QTest::newRow("set-unlock-password with an empty password")
+            << QStringList{"set-unlock-password"} << QByteArray("\n") << 1
+            << "refuses an empty password";
+        QTest::newRow("set-unlock-password at the end of input")
+            << QStringList{"set-unlock-password"} << QByteArray() << 1 << "ended before a password";
         QTest::newRow("check with nothing stored")
             << QStringList{"check"} << QByteArray() << 1 << "run provision first";
     }

@@ -3,6 +3,7 @@
 #include "dashboard/bottom_display.h"
 #include "dashboard/dashboard_display.h"
 #include "dashboard/top_display.h"
+#include "session/login_keeper.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
 #include "style/zelvo_colors.h"
@@ -56,6 +57,8 @@ DashboardPage::DashboardPage(QWidget* parent) : ZelvoPage(parent) {
     setResizeForKeyboard(false);
     setPageBackground(cachedBackground());
     setSideMenuBackground(DecoratedBox::colour(Qt::transparent));
+    // A configured display keeps trying to log in while its dashboard shows.
+    new LoginKeeper(access, this);
     // Once this page stands, so that the display fills the room beside the panel.
     QTimer::singleShot(1, this, [this] { pushPage(new DashboardDisplay); });
 }

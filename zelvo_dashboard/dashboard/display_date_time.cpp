@@ -84,6 +84,8 @@ DisplayDateTime::DisplayDateTime(QSize screenSize, QWidget* parent)
     date_ = TileParts::text(QFont(), white, this);
     date_->setObjectName(QStringLiteral("date"));
     GlobalAccess::rsys().dateTimeInfo()->watch(this, [this] { showClock(); });
+    pcClock_.setSingleShot(true);
+    connect(&pcClock_, &QTimer::timeout, this, &DisplayDateTime::showClock);
     showClock();
 }
 
@@ -159,6 +161,20 @@ void DisplayDateTime::resizeEvent(QResizeEvent* event) {
     arrange();
 }
 
+QDateTime DisplayDateTime::clock() {
+    const auto& info = GlobalAccess::rsys().dateTimeInfo();
+    if (info->reported()) {
+        pcClock_.stop();
+        return info->value();
+    }
+    // No controller has told its time yet (a display started offline): the
+    // PC's own clock, on the minute.
+    const QDateTime now = QDateTime::currentDateTime();
+    const int intoMinute = now.time().second() * 1000 + now.time().msec();
+    pcClock_.start(60'000 - intoMinute);
+    return QDateTime(now.date(), now.time(), Qt::UTC);
+}
+
 void DisplayDateTime::showClock() {
     if (!LoginStatusSource::current()) {
         shown_.reset();
@@ -167,7 +183,7 @@ void DisplayDateTime::showClock() {
     } else {
         GlobalAccess& access = GlobalAccess::rsys();
         const QString language = access.stringTable().lang();
-        shown_ = access.dateTimeInfo()->value();
+        shown_ = clock();
         parts_ = Time(screenSize_, *shown_, language, access.getTimeFormat());
         date_->setText(FormatDate(*shown_, language));
     }

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -56,6 +57,8 @@ private:
     };
 
     void showClock();
+    // The controller's clock, or this PC's until a controller has told it.
+    QDateTime clock();
     void arrange();
     // Where the pieces go with every size times factor, and the size they take.
     QList<Placed> layOut(qreal factor, QSizeF& size) const;
@@ -63,6 +66,7 @@ private:
 
     QSize screenSize_;
     std::optional<QDateTime> shown_;
+    QTimer pcClock_;
     QList<TimePart> parts_;
     QLabel* hours_;
     BlinkingSemiColon* colon_;

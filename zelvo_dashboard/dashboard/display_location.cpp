@@ -85,9 +85,8 @@ DisplayLocation::DisplayLocation(QSize screenSize, QWidget* parent)
 
     GlobalAccess& access = GlobalAccess::rsys();
     access.jsonCell(QString(CellName::buildingSettings))->watch(this, [this] { recompute(); });
-    if (const auto info = access.getProvider<JsonSnapshot>(QString(CellName::controllerInfo))) {
-        info->watch(this, [this] { recompute(); });
-    }
+    // Also before the first load, which may come later (a display started offline).
+    access.jsonCell(QString(CellName::controllerInfo))->watch(this, [this] { recompute(); });
     recompute();
 }
 

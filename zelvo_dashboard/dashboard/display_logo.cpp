@@ -53,9 +53,8 @@ DisplayLogo::DisplayLogo(GlobalAccess& access, QSize screen, QWidget* parent)
     row_->setContentsMargins(0, 0, 0, 0);
     row_->setSpacing(0);
     connect(maker_, &MakerLogoButton::longPressed, this, &DisplayLogo::displayPasswordDialog);
-    if (const auto logo = access_.getProvider<QString>(QString(CellName::logo))) {
-        logo->watch(this, [this] { build(); });
-    }
+    // Also before the first load, which may come later (a display started offline).
+    access_.valueCell<QString>(QString(CellName::logo))->watch(this, [this] { build(); });
     build();
 }
 

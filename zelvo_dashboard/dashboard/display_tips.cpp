@@ -49,10 +49,9 @@ DisplayTips::DisplayTips(GlobalAccess& access, QWidget* parent)
     layout->addWidget(slideshow_);
     TipsDownload::instance().changed()->watch(this, [this] { build(); });
     access_.jsonCell(QString(CellName::buildingSettings))->watch(this, [this] { build(); });
+    // Also before the first load, which may come later (a display started offline).
     for (const QLatin1StringView name : CellName::certificates) {
-        if (const auto cell = access_.getProvider<QString>(name)) {
-            cell->watch(this, [this] { build(); });
-        }
+        access_.valueCell<QString>(name)->watch(this, [this] { build(); });
     }
     access_.dateTimeInfo()->watch(this, [this] { onClock(access_.dateTimeInfo()->value()); });
     build();

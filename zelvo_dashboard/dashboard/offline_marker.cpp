@@ -1,7 +1,10 @@
 #include "dashboard/offline_marker.h"
 
 #include "dashboard/display_date_time.h"
+#include "data/kept_figures.h"
+#include "page/login_status_follower.h"
 #include "page/login_status_source.h"
+#include "session/command_handler.h"
 #include "session/session_timings.h"
 #include "state/global_access.h"
 #include "style/icon_view.h"
@@ -25,7 +28,8 @@ constexpr int checksPerLimit = 12;
 
 } // namespace
 
-OfflineMarker::OfflineMarker(QSize screenSize, QWidget* parent) : QWidget(parent) {
+OfflineMarker::OfflineMarker(QSize screenSize, QWidget* parent)
+    : QWidget(parent), status_(new LoginStatusFollower([this] { check(); }, this)) {
     const int fontSize =
         std::max(12, qRound(7 * DisplayDateTime::textScale(screenSize.width()) + 5));
     const QColor colour = ZelvoColors::withOpacity(ZelvoColors::white, 0.9);
@@ -41,8 +45,13 @@ OfflineMarker::OfflineMarker(QSize screenSize, QWidget* parent) : QWidget(parent
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
     sinceClock_.start();
-    GlobalAccess::rsys().dateTimeInfo()->watch(this, [this] {
+    GlobalAccess& access = GlobalAccess::rsys();
+    access.dateTimeInfo()->watch(this, [this] {
         sinceClock_.restart();
+        check();
+    });
+    KeptFigures::instance().staleSince()->watch(this, [this] { check(); });
+    std::static_pointer_cast<StateCell<QString>>(access.logoutReason())->watch(this, [this] {
         check();
     });
     recheck_.setInterval(SessionTimings::offlineAfter() / checksPerLimit);
@@ -56,15 +65,22 @@ QString OfflineMarker::text() const {
 }
 
 void OfflineMarker::check() {
-    followStatus();
-    const auto status = status_.lock();
+    const auto status = status_->follow();
     const bool ready = status && status->value() == LoginStatusSource::loggedIn;
     const bool silent = sinceClock_.elapsed() > SessionTimings::offlineAfter().count();
-    offline_ = !ready || silent;
+    // Kept figures are never shown without the marker, whatever the session does.
+    const QDateTime stale = KeptFigures::instance().staleSince()->value();
+    offline_ = !ready || silent || stale.isValid();
     if (offline_) {
-        const QDateTime clock = GlobalAccess::rsys().dateTimeInfo()->value();
-        label_->setText(word(QStringLiteral("offline_since"))
-                            .arg(clock.time().toString(QStringLiteral("HH:mm"))));
+        GlobalAccess& access = GlobalAccess::rsys();
+        const QDateTime since = stale.isValid() ? stale : access.dateTimeInfo()->value();
+        QString text = word(QStringLiteral("offline_since"))
+                           .arg(since.time().toString(QStringLiteral("HH:mm")));
+        const QString reason = access.logoutReason()->value();
+        if (!ready && CommandHandler::isAccountError(reason)) {
+            text += QStringLiteral(" \u00b7 ") + word(reason);
+        }
+        label_->setText(text);
     }
     setVisible(offline_);
 }
@@ -76,16 +92,4 @@ void OfflineMarker::paintEvent(QPaintEvent*) {
     const qreal radius = height() / 2.0;
     path.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(path, ZelvoColors::withOpacity(ZelvoColors::white, 0.16));
-}
-
-void OfflineMarker::followStatus() {
-    const auto current = LoginStatusSource::current();
-    if (current == status_.lock()) {
-        return;
-    }
-    disconnect(statusWatch_);
-    status_ = current;
-    if (current) {
-        statusWatch_ = current->watch(this, [this] { check(); });
-    }
 }

@@ -10,11 +10,13 @@
 
 #include <memory>
 
+class LoginStatusFollower;
 class QLabel;
 
 // A small note in the header while the figures on the screen may be old: the
-// session is not ready, or the controller's clock has stopped coming. It
-// names the controller time last heard.
+// session is not ready, the controller's clock has stopped coming, or the
+// figures are the ones kept from an earlier load. It names the time they
+// date from, and the word of an account refusal.
 class OfflineMarker : public QWidget {
     Q_OBJECT
 public:
@@ -29,13 +31,10 @@ protected:
 private:
     // Looks again at the session of the controller in use and the clock's age.
     void check();
-    // The controller in use can be replaced at any time: watch the one there now.
-    void followStatus();
 
     QElapsedTimer sinceClock_;
     QTimer recheck_;
-    std::weak_ptr<StateCell<QString>> status_;
-    QMetaObject::Connection statusWatch_;
+    LoginStatusFollower* status_;
     bool offline_ = false;
     QLabel* label_;
 };

@@ -49,8 +49,8 @@ QCoro::Task<> load(GlobalAccess& access, DataSetTable::Source source) {
     std::vector<std::pair<QLatin1StringView, Json>> sets;
     for (const DataSet& set : DataSetTable::rows) {
         if (set.source == source) {
-            sets.emplace_back(
-                set.cell, co_await fetch(controller, set, windows, document->list(set.meters)));
+            sets.emplace_back(set.cell,
+                              co_await fetch(controller, set, windows, document->list(set.meters)));
         }
     }
     for (auto& [name, series] : sets) {
@@ -72,7 +72,7 @@ QCoro::Task<> getIaq(GlobalAccess& access) {
         co_return;
     }
     const QStringList rooms = co_await controller->api().loadRoomIaqData();
-    access.setProvider(CellName::hwbIaq, StateCell<QStringList>::of(rooms));
+    access.publishValue(CellName::hwbIaq, rooms);
 }
 
 } // namespace DashboardData

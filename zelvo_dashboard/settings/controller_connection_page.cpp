@@ -34,9 +34,6 @@
 
 const QStringList ControllerConnectionPage::shownModels{
     QStringLiteral("MX1"), QStringLiteral("MX4"), QStringLiteral("MX5")};
-const QStringList ControllerConnectionPage::accountRefusals{
-    QStringLiteral("wrong_passwd"), QStringLiteral("no_acname"), QStringLiteral("access_limit"),
-    QStringLiteral("block_period")};
 
 namespace {
 

@@ -23,8 +23,6 @@ class ControllerConnectionPage : public ZelvoPage {
 public:
     // The models this program shows.
     static const QStringList shownModels;
-    // The account refusals: the controller answered, but not for this login.
-    static const QStringList accountRefusals;
 
     explicit ControllerConnectionPage(std::shared_ptr<StateCell<qint64>> hubRefresh,
                                       QWidget* parent = nullptr);

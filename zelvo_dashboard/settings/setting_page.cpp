@@ -7,6 +7,7 @@
 #include "dialogs/zelvo_dialog.h"
 #include "page/login_status_source.h"
 #include "page/zelvo_navigator.h"
+#include "session/stored_login.h"
 #include "session/zelvo_controller.h"
 #include "settings/building_info_page.h"
 #include "settings/carbon_fp_setting_page.h"
@@ -44,7 +45,10 @@ namespace {
 const QStringList connectedOnly{QStringLiteral("building_info"), QStringLiteral("layout_pattern"),
                                 QStringLiteral("energy_ef"),     QStringLiteral("water_ef"),
                                 QStringLiteral("carbon_fp"),     QStringLiteral("health_wb"),
-                                QStringLiteral("ver_info"),      QStringLiteral("restart")};
+                                QStringLiteral("ver_info")};
+// Shown also on a configured display whose controller is away, so that the
+// stored login can be tried again after a failed attempt.
+const QString restartKey = QStringLiteral("restart");
 
 // The red icon that says the controller is not connected; a tap shows the
 // word above it for a second.
@@ -106,6 +110,10 @@ void SettingPage::main() {
     watchConnectionStatus();
     const auto status = LoginStatusSource::current();
     disconnected_ = !controller || !status || status->value() != LoginStatusSource::loggedIn;
+    configured_ = StoredLogin::of(access).has_value();
+    if (!checkingPassword_) {
+        QCoro::connect(checkUnlockPassword(), this, [] {});
+    }
     if (controller) {
         watch(std::static_pointer_cast<StateCell<QDateTime>>(access.dateTimeInfo()));
     } else {
@@ -126,6 +134,16 @@ QWidget* SettingPage::body() {
     layout->setContentsMargins(0, 0, 0, 0);
     const auto refresh = refreshCell();
 
+    passwordWarning_ = new QLabel(word(QStringLiteral("default_unlock_passwd")), column);
+    passwordWarning_->setObjectName(QStringLiteral("defaultPasswordWarning"));
+    passwordWarning_->setTextFormat(Qt::PlainText);
+    passwordWarning_->setFont(ZelvoStyle::font({10, QFont::DemiBold}));
+    QPalette warningPalette = passwordWarning_->palette();
+    warningPalette.setColor(QPalette::WindowText, QColor::fromRgba(ZelvoColors::alert));
+    passwordWarning_->setPalette(warningPalette);
+    passwordWarning_->setWordWrap(true);
+    passwordWarning_->hide();
+    layout->addWidget(passwordWarning_);
     addEntry(column, QStringLiteral("lang"), QStringLiteral("language.svg"),
              [this, refresh] { pushPage(new LanguagePage(refresh)); });
     addEntry(column, QStringLiteral("ctrl"), QStringLiteral("controller.svg"),
@@ -187,7 +205,9 @@ void SettingPage::showEntries() {
     }
     const bool connected = hasController_ && !disconnected_;
     for (auto it = entries_.constBegin(); it != entries_.constEnd(); ++it) {
-        it.value()->setVisible(connected || !connectedOnly.contains(it.key()));
+        const bool shown = it.key() == restartKey ? connected || configured_
+                                                  : connected || !connectedOnly.contains(it.key());
+        it.value()->setVisible(shown);
         it.value()->relabel();
     }
     for (QWidget* line : std::as_const(connectedDividers_)) {
@@ -196,6 +216,22 @@ void SettingPage::showEntries() {
     const QString reason = GlobalAccess::rsys().logoutReason()->value();
     reason_->setText(reason.isEmpty() ? QString() : word(reason));
     reason_->setVisible(!reason.isEmpty());
+}
+
+QCoro::Task<> SettingPage::checkUnlockPassword() {
+    checkingPassword_ = true;
+    const QPointer<SettingPage> self(this);
+    GlobalAccess& access = GlobalAccess::rsys();
+    const std::optional<QString> stored = co_await access.localSettings().unlockPassword();
+    if (!self) {
+        co_return;
+    }
+    checkingPassword_ = false;
+    if (passwordWarning_ != nullptr) {
+        passwordWarning_->setText(word(QStringLiteral("default_unlock_passwd")));
+        passwordWarning_->setVisible(stored.value_or(access.installation().initialUnlockPassword) ==
+                                     access.installation().initialUnlockPassword);
+    }
 }
 
 ZelvoPage* SettingPage::categoryPage(const QString& category) {

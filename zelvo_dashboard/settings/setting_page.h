@@ -27,6 +27,8 @@ public:
     ZelvoTextButton* entry(const QString& key) const { return entries_.value(key); }
     // The logout reason under "ctrl"; hidden while there is none.
     QLabel* logoutReasonLine() const { return reason_; }
+    // Shown while the stored unlock password is the installation's default.
+    QLabel* defaultPasswordWarning() const { return passwordWarning_; }
     // The title-bar action: the red icon or the info button.
     QWidget* disconnectedIcon() const { return disconnectedIcon_; }
     QWidget* infoButton() const { return infoButton_; }
@@ -51,12 +53,18 @@ private:
     static ZelvoPage* categoryPage(const QString& category);
     QCoro::Task<> openBuildingInfo();
     void openLayoutEditor();
+    // Shows the warning while the unlock password is the installation's default.
+    QCoro::Task<> checkUnlockPassword();
 
     bool hasController_ = false;
     bool disconnected_ = true;
+    // A controller and its login are stored.
+    bool configured_ = false;
+    bool checkingPassword_ = false;
     QHash<QString, ZelvoTextButton*> entries_;
     QList<QWidget*> connectedDividers_;
     QLabel* reason_ = nullptr;
+    QLabel* passwordWarning_ = nullptr;
     QWidget* disconnectedIcon_ = nullptr;
     QWidget* infoButton_ = nullptr;
 };

@@ -2,7 +2,8 @@
 
 #include "controls/progress_spinner.h"
 #include "dashboard/dashboard_page.h"
-#include "data/dashboard_data.h"
+#include "data/dashboard_load.h"
+#include "data/kept_figures.h"
 #include "dialogs/modal_overlay.h"
 #include "dialogs/zelvo_dialog.h"
 #include "page/screen_area.h"
@@ -10,19 +11,18 @@
 #include "page/zelvo_page_controller.h"
 #include "session/command_handler.h"
 #include "session/session_timings.h"
+#include "session/stored_login.h"
 #include "session/zelvo_controller.h"
 #include "settings/setting_page.h"
 #include "startup/start_page.h"
 #include "startup/tips_download.h"
-#include "state/cell_names.h"
+#include "state/console_log.h"
 #include "state/global_access.h"
 #include "style/zelvo_colors.h"
 #include "watchdog/restart_script.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>
-
-#include <array>
 
 namespace {
 
@@ -61,16 +61,14 @@ QCoro::Task<> ZelvoStartup::start(QPointer<StartPage> page) {
     if (!access.localSettings().lang()) {
         co_await access.setLang(QStringLiteral("EN"));
     }
-    const Json record = access.selectedControllerInfo().value_or(Json::object());
-    const auto user = JsonValue::text(record, "user");
-    const auto passwd = JsonValue::text(record, "passwd");
+    const std::optional<StoredLogin> login = StoredLogin::of(access);
     if (!co_await TipsDownload::instance().load(page.data())) {
         co_return;
     }
     bool loggedIn = false;
-    if (user && passwd && access.createController(std::make_shared<CommandHandler>(*user))) {
+    if (login && access.createController(std::make_shared<CommandHandler>(login->user))) {
         const std::shared_ptr<ZelvoController> controller = access.current();
-        loggedIn = co_await controller->login(*user, *passwd);
+        loggedIn = co_await controller->login(login->user, login->passwd);
         if (!isShown(page)) {
             co_return;
         }
@@ -81,47 +79,34 @@ QCoro::Task<> ZelvoStartup::start(QPointer<StartPage> page) {
         access.localSettings().initUnlockPassword(access.installation().initialUnlockPassword),
         &access, [](bool) {});
     if (loggedIn) {
-        co_await loadDashboardData(page, *user);
+        // Named, not temporaries: GCC 12 destroys a lambda's temporary
+        // std::function in a co_await expression twice.
+        const std::function<bool()> stillShown = [page] { return isShown(page); };
+        const bool loaded = co_await DashboardLoad::run(access, login->user, stillShown);
         if (!isShown(page)) {
             co_return;
         }
+        if (loaded) {
+            KeptFigures::instance().markLive();
+            KeptFigures::instance().save();
+        }
+        closeWaitingScreen(page);
     }
     ZelvoPageController::clearPages();
-    if (isShown(page)) {
-        showNext(page, loggedIn);
-    }
-}
-
-QCoro::Task<> ZelvoStartup::loadDashboardData(QPointer<StartPage> page, QString loginName) {
-    GlobalAccess& access = GlobalAccess::rsys();
-    const std::shared_ptr<ZelvoController> controller = access.current();
-    for (int index = 0; index < int(CellName::certificates.size()); ++index) {
-        const std::optional<QString> image = co_await controller->api().loadImage(
-            loginName + QStringLiteral("_Cert%1.png").arg(index + 1));
-        if (image && !image->isEmpty()) {
-            access.publishText(CellName::certificates.at(index), *image);
-        }
-    }
-    if (const std::optional<QString> logo =
-            co_await controller->api().loadImage(loginName + QStringLiteral("_Logo.png"))) {
-        access.publishText(CellName::logo, *logo);
-    }
-    const qint64 oldest = (co_await controller->api().getOldestEnergy()).value_or(0);
-    if (const auto cell = access.getProvider<qint64>(QString(CellName::oldestEnergy))) {
-        cell->set(oldest);
-    } else {
-        access.setProvider(CellName::oldestEnergy, StateCell<qint64>::of(oldest));
-    }
     if (!isShown(page)) {
         co_return;
     }
-    co_await DashboardData::getWaterData(access);
-    co_await DashboardData::getEnergyData(access);
-    co_await DashboardData::getIaq(access);
-    access.publish(CellName::controllerInfo, co_await controller->api().getControllerInfo());
-    if (isShown(page)) {
-        closeWaitingScreen(page);
+    if (loggedIn || !login) {
+        showNext(page, loggedIn);
+        co_return;
     }
+    // A configured display whose controller is away: the last figures, marked
+    // as old, and the dashboard keeps trying; its settings stay locked.
+    if (!KeptFigures::instance().restore()) {
+        KeptFigures::instance().markStale(access.dateTimeInfo()->value());
+    }
+    closeWaitingScreen(page);
+    showNext(page, true);
 }
 
 void ZelvoStartup::showNext(StartPage* page, bool dashboard) {
@@ -179,5 +164,9 @@ QCoro::Task<bool> ZelvoStartup::checkScreensize(QPointer<QWidget> context) {
 }
 
 void ZelvoStartup::createBatchFile() {
-    RestartScript::writeInto(RestartScript::defaultFolder());
+    const QString folder = RestartScript::defaultFolder();
+    if (RestartScript::writeInto(folder) == RestartScript::Outcome::Failed) {
+        ConsoleLog::line(QStringLiteral("ERR: the restart script could not be written in ") +
+                         folder);
+    }
 }

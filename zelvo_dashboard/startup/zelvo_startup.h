@@ -10,7 +10,9 @@ class StartPage;
 // What happens behind the start picture: the global state, the screen check,
 // the restart script, the tips, the login and everything the dashboard shows
 // at once; then the dashboard, or the settings when there is nothing to log
-// in to. The start page may be replaced at any wait: the sequence then ends.
+// in to. A login that fails opens the dashboard offline, with the figures
+// kept from the last load. The start page may be replaced at any wait: the
+// sequence then ends.
 class ZelvoStartup {
 public:
     static constexpr int minimumWidth = 1008;
@@ -31,6 +33,5 @@ public:
     static void createBatchFile();
 
 private:
-    static QCoro::Task<> loadDashboardData(QPointer<StartPage> page, QString loginName);
     static void showNext(StartPage* page, bool dashboard);
 };

@@ -58,9 +58,8 @@ EnergyTileLive::EnergyTileLive(const TileBodyRequest& request, QWidget* parent)
          {CellName::energySettings, CellName::buildingSettings}) {
         access.jsonCell(document)->watch(this, [this] { build(); });
     }
-    if (const auto oldest = access.getProvider<qint64>(QString(CellName::oldestEnergy))) {
-        oldest->watch(this, [this] { build(); });
-    }
+    // Also before the first load, which may come later (a display started offline).
+    access.valueCell<qint64>(QString(CellName::oldestEnergy))->watch(this, [this] { build(); });
     for (const EnergyPeriodCells::Cells& cells : EnergyPeriodCells::all) {
         if (TilePeriod::shows(period_, cells.period)) {
             detectDataChange(cells.current);

@@ -41,9 +41,8 @@ WaterTileLive::WaterTileLive(const TileBodyRequest& request, QWidget* parent)
     GlobalAccess& access = GlobalAccess::rsys();
     access.dateTimeInfo()->watch(this, [this] { onClock(); });
     access.jsonCell(CellName::waterSettings)->watch(this, [this] { build(); });
-    if (const auto oldest = access.getProvider<qint64>(QString(CellName::oldestEnergy))) {
-        oldest->watch(this, [this] { build(); });
-    }
+    // Also before the first load, which may come later (a display started offline).
+    access.valueCell<qint64>(QString(CellName::oldestEnergy))->watch(this, [this] { build(); });
     for (const WaterPeriodCells::Cells& cells : WaterPeriodCells::all) {
         if (TilePeriod::shows(period_, cells.period)) {
             for (const QLatin1StringView cell : cells.group()) {

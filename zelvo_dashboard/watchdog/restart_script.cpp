@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -15,7 +16,7 @@ constexpr std::array<const char*, 20> scriptLines = {
     "",
     "taskkill /F /IM DashboardForZelvo.exe",
     "",
-    "start \"\" \"DashboardForZelvo.exe\"",
+    nullptr, // the start line, with the program's arguments
     "",
     "powershell -command \"& {",
     "    $process = Get-Process | Where-Object { $_.Path -eq DashboardForZelvo.exe -or "
@@ -35,13 +36,45 @@ constexpr std::array<const char*, 20> scriptLines = {
 };
 
 constexpr const char* scriptEnd = "      ";
+constexpr const char* startLine = "start \"\" \"DashboardForZelvo.exe\"";
+
+QStringList& storedArguments() {
+    static QStringList arguments;
+    return arguments;
+}
 
 } // namespace
 
-QByteArray RestartScript::content() {
+std::optional<QString> RestartScript::quoted(const QString& argument) {
+    for (const QChar c : argument) {
+        if (c == QLatin1Char('"') || c.category() == QChar::Other_Control) {
+            return std::nullopt;
+        }
+    }
+    QString text = argument;
+    // In a batch file a single percent sign starts a variable.
+    text.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    // The program's own parser reads a backslash before a quote as an escape.
+    qsizetype trailing = 0;
+    while (trailing < text.size() && text.at(text.size() - 1 - trailing) == QLatin1Char('\\')) {
+        ++trailing;
+    }
+    text.append(QString(trailing, QLatin1Char('\\')));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+std::optional<QByteArray> RestartScript::content(const QStringList& arguments) {
+    QByteArray start = startLine;
+    for (const QString& argument : arguments) {
+        const std::optional<QString> text = quoted(argument);
+        if (!text) {
+            return std::nullopt;
+        }
+        start += ' ' + text->toUtf8();
+    }
     QByteArray bytes;
     for (const char* line : scriptLines) {
-        bytes += line;
+        bytes += line == nullptr ? start : QByteArray(line);
         bytes += '\n';
     }
     bytes += scriptEnd;
@@ -52,15 +85,30 @@ QString RestartScript::defaultFolder() {
     return QCoreApplication::applicationDirPath();
 }
 
-RestartScript::Outcome RestartScript::writeInto(const QString& folder) {
+void RestartScript::setProgramArguments(QStringList arguments) {
+    storedArguments() = std::move(arguments);
+}
+
+QStringList RestartScript::programArguments() {
+    return storedArguments();
+}
+
+RestartScript::Outcome RestartScript::writeInto(const QString& folder,
+                                                const QStringList& arguments) {
     const QString path = QDir(folder).filePath(QString(fileName));
-    if (QFileInfo::exists(path)) {
+    const std::optional<QByteArray> bytes = content(arguments);
+    if (!bytes) {
+        return Outcome::Failed;
+    }
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes->size() &&
+        existing.readAll() == *bytes) {
         return Outcome::Kept;
     }
-    // Written aside and renamed: a half-written script would be kept forever.
+    existing.close();
+    // Written aside and renamed: a half-written script would run half.
     QSaveFile file(path);
-    const QByteArray bytes = content();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
         return Outcome::Failed;
     }
     return Outcome::Written;

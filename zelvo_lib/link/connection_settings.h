@@ -15,6 +15,8 @@ struct ConnectionSettings {
     QString privateKeyPem;
     // The relay carries the login in plain JSON; only TLS relays unless allowed.
     bool allowInsecureRelay = false;
+    // Besides the stored relay's host, the one relay host a handshake may name.
+    QString relayHost;
     // Where discovery asks when it follows a controller to a new address.
     QHostAddress discoveryAddress = QHostAddress(QHostAddress::Broadcast);
 };

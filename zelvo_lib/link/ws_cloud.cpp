@@ -84,6 +84,6 @@ void WsCloud::handleText(const QString& text) {
         return;
     }
     if (sinkOpen()) {
-        post(std::move(*packet));
+        postPeer(std::move(*packet));
     }
 }

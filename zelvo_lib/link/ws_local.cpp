@@ -78,7 +78,7 @@ void WsLocal::handleText(const QString& text) {
         return;
     }
     if (PacketCodec::commandWord(*packet) != QLatin1StringView("sys_info")) {
-        post(std::move(*packet));
+        postPeer(std::move(*packet));
         return;
     }
     const Json& data = PacketCodec::commandData(*packet);
@@ -95,7 +95,7 @@ void WsLocal::handleText(const QString& text) {
         return;
     }
     const QString commonKey = JsonValue::text(data, "common_key").value_or(QString());
-    post(std::move(*packet));
+    postPeer(std::move(*packet));
     if (!secure_->setCommonKey(commonKey)) {
         // Without the key nothing can be said safely; a new attempt agrees a new one.
         ConsoleLog::line(QStringLiteral("ERR: the controller's common key cannot be used"));

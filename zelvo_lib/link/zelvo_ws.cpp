@@ -170,6 +170,24 @@ void ZelvoWs::post(Json packet) {
     sink_->add(std::move(packet));
 }
 
+void ZelvoWs::postPeer(Json packet) {
+    static const QStringList ownWords{QStringLiteral("connection_failed"),
+                                      QStringLiteral("connection_closed"),
+                                      QStringLiteral("connection_err"),
+                                      QStringLiteral("ip_update"),
+                                      QStringLiteral("logout"),
+                                      QStringLiteral("not_target"),
+                                      QStringLiteral("no_controller")};
+    const QString word = PacketCodec::commandWord(packet);
+    if (ownWords.contains(word)) {
+        ConsoleLog::line(QStringLiteral("ERR: ignored a \"") + word +
+                         QStringLiteral("\" packet from the ") + kindName() +
+                         QStringLiteral(" peer"));
+        return;
+    }
+    post(std::move(packet));
+}
+
 bool ZelvoWs::sinkOpen() const {
     return attached() && !sink_->isClosed();
 }

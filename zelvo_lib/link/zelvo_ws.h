@@ -53,7 +53,12 @@ protected:
     virtual void handleText(const QString& text) = 0;
     virtual Json envelope(const Json& message) = 0;
 
+    // The connection's own events.
     void post(Json packet);
+    // What the peer sent: a packet that carries one of the connection's own
+    // event words is dropped, so that a peer cannot fake a failure, an
+    // address change or a logout.
+    void postPeer(Json packet);
     bool sinkOpen() const;
     bool attached() const { return !sink_.isNull() && !disposed_; }
     void detach();

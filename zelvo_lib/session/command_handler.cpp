@@ -16,8 +16,8 @@ namespace {
 void publish(QLatin1StringView name, const Json& data) {
     const auto document = data.is_object() ? data.find("data") : data.end();
     Json value = document != data.end() ? *document : Json::object();
-    GlobalAccess::rsys().setProvider(
-        name, StateCell<JsonSnapshot>::of(JsonValue::snapshot(std::move(value))));
+    // Into the cell that is there: a tile open since an earlier login watches it.
+    GlobalAccess::rsys().publish(name, std::move(value));
 }
 
 } // namespace
@@ -25,6 +25,13 @@ void publish(QLatin1StringView name, const Json& data) {
 CommandHandler::CommandHandler(QString loginName, LoginErrorHandler showLoginError, QObject* parent)
     : ConnectionProcess(parent), loginName_(std::move(loginName)),
       showLoginError_(std::move(showLoginError)) {}
+
+bool CommandHandler::isAccountError(const QString& result) {
+    static const QStringList accountErrors{
+        QStringLiteral("wrong_passwd"), QStringLiteral("no_acname"), QStringLiteral("access_limit"),
+        QStringLiteral("block_period")};
+    return accountErrors.contains(result);
+}
 
 void CommandHandler::requestDocument(ZelvoController& controller, const QString& name) {
     controller.send(Json::array({"read_json", {{"name", JsonValue::toStd(name)}}}));
@@ -40,10 +47,7 @@ CommandHandler::Next CommandHandler::login(ZelvoController& controller,
         return std::make_unique<StatePreparing>(controller, attempt.retryLimit(),
                                                 attempt.failures());
     }
-    static const QStringList accountErrors{
-        QStringLiteral("wrong_passwd"), QStringLiteral("no_acname"), QStringLiteral("access_limit"),
-        QStringLiteral("block_period")};
-    if (accountErrors.contains(result)) {
+    if (isAccountError(result)) {
         if (showLoginError_) {
             showLoginError_(result);
         }

@@ -19,6 +19,10 @@ public:
     explicit CommandHandler(QString loginName, LoginErrorHandler showLoginError = {},
                             QObject* parent = nullptr);
 
+    // "wrong_passwd", "no_acname", "access_limit" and "block_period": the
+    // controller refuses the account, and trying again will not help.
+    static bool isAccountError(const QString& result);
+
     Next login(ZelvoController& controller, const StateLoggingin& attempt,
                const Json& packet) override;
     Next dispatch_in_preparing(ZelvoController& controller, Json packet) override;

@@ -31,6 +31,9 @@ public:
     static ms screenCheckDelay() { return scaled(ms{1000}); }
     static ms tipsRetry() { return scaled(ms{60'000}); }
     static ms deviceErrorClose() { return scaled(ms{60'000}); }
+    // A configured display whose login gave up tries again after these,
+    // the last one for ever after.
+    static ms loginRetry(int attempt);
 
     // 1.0 in the product; 0.01 makes 120 s a little over a second.
     static void setScale(double scale);

@@ -1,14 +1,17 @@
 #include "session/zelvo_controller.h"
 
 #include "crypto/packet_codec.h"
+#include "link/address_literal.h"
 #include "session/request_key.h"
 #include "session/session_timings.h"
 #include "session/state_loggingin.h"
 #include "session/state_logout.h"
+#include "settings/controller_texts.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
 
 #include <QCoro/QCoroSignal>
+#include <QUrl>
 
 namespace {
 
@@ -212,8 +215,11 @@ void ZelvoController::pump() {
 void ZelvoController::_dispatch(Json packet) {
     if (PacketCodec::commandWord(packet) == QLatin1StringView("ip_update")) {
         const Json& address = PacketCodec::commandData(packet);
-        if (address.is_string()) {
+        if (address.is_string() &&
+            AddressLiteral::ip(JsonValue::fromStd(address.get<std::string>()))) {
             QCoro::connect(updateControllerInfo({{"ipaddr", address}}), this, [] {});
+        } else {
+            ConsoleLog::line(QStringLiteral("ERR: ignored an address update without an address"));
         }
         return;
     }
@@ -224,22 +230,41 @@ void ZelvoController::_dispatch(Json packet) {
 
 void ZelvoController::takeSystemInfo(const Json& data) {
     Json fields = Json::object();
-    for (const auto& [from, to] : {std::pair{"model", "model"}, std::pair{"ver", "version"},
-                                   std::pair{"name", "name"}, std::pair{"url", "url"}}) {
+    for (const auto& [from, to] :
+         {std::pair{"model", "model"}, std::pair{"ver", "version"}, std::pair{"name", "name"}}) {
         if (const auto value = JsonValue::text(data, from)) {
             fields[to] = JsonValue::toStd(*value);
         }
     }
-    if (const auto cloud = JsonValue::boolean(data, "nbx")) {
-        fields["cloud"] = *cloud;
+    // Whoever answers on the LAN can say anything: the relay that carries
+    // the login changes only within the host the installation trusts.
+    const auto url = JsonValue::text(data, "url");
+    const auto cloud = JsonValue::boolean(data, "nbx");
+    if (url && relayAllowed(*url)) {
+        fields["url"] = JsonValue::toStd(*url);
+        if (cloud) {
+            fields["cloud"] = *cloud;
+        }
+    } else if ((url && *url != identity_.url) || (cloud && *cloud != identity_.cloud)) {
+        ConsoleLog::line(QStringLiteral("ERR: kept the stored relay: the controller named "
+                                        "another relay host"));
     }
     QCoro::connect(updateControllerInfo(fields), this, [] {});
+}
+
+bool ZelvoController::relayAllowed(const QString& url) const {
+    const QString host = QUrl(url).host().toLower();
+    if (host.isEmpty()) {
+        return false;
+    }
+    return host == QUrl(identity_.url).host().toLower() ||
+           (!settings_.relayHost.isEmpty() && host == settings_.relayHost);
 }
 
 QCoro::Task<> ZelvoController::updateControllerInfo(const Json& fields) {
     const auto text = [&fields](const char* key, QString& target) {
         if (const auto value = JsonValue::text(fields, key)) {
-            target = *value;
+            target = ControllerTexts::cut(key, *value);
         }
     };
     text("ipaddr", identity_.ipaddr);

@@ -92,6 +92,8 @@ private:
     };
 
     void disposeConnections();
+    // Whether a relay address from the handshake may replace the stored one.
+    bool relayAllowed(const QString& url) const;
     void pump();
     void _dispatch(Json packet);
 

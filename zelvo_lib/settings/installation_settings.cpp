@@ -26,6 +26,7 @@ InstallationSettings InstallationSettings::load(const QString& path) {
     result.initialUnlockPassword = text("initial_unlock_password", result.initialUnlockPassword);
     result.allowInsecureRelay =
         file.value(QStringLiteral("allow_insecure_relay"), result.allowInsecureRelay).toBool();
+    result.relayHost = text("relay_host", QString()).toLower();
     const QString discovery = text("discovery_address", QString());
     if (const auto address = AddressLiteral::ipv4(discovery)) {
         result.discoveryAddress = *address;

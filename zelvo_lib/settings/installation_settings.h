@@ -18,6 +18,9 @@ struct InstallationSettings {
     QString initialUnlockPassword = QStringLiteral("tulip");
     // The relay carries the login in plain JSON; only TLS relays unless allowed.
     bool allowInsecureRelay = false;
+    // A relay host that a controller may name in its handshake besides the
+    // host of the stored relay address; empty: that host alone.
+    QString relayHost;
     // Where discovery requests go: the broadcast address leaves only by the
     // interface of the default route, so a subnet's broadcast address or a
     // single controller's address can be named instead (IPv4, dotted form).

@@ -1,6 +1,7 @@
 #include "settings/local_settings.h"
 
 #include "crypto/rsa_key.h"
+#include "settings/controller_texts.h"
 #include "state/console_log.h"
 
 #include <QCoro/QCoroFuture>
@@ -195,6 +196,7 @@ QCoro::Task<bool> LocalSettings::setCurrentController(QString mac) {
 }
 
 bool LocalSettings::mergeControllerInfo(const std::string& mac, Json record) {
+    record = ControllerTexts::cut(std::move(record));
     auto stored = controllers_.find(mac);
     if (stored == controllers_.end() || !stored->is_object()) {
         controllers_[mac] = std::move(record);

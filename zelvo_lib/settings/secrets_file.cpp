@@ -102,6 +102,13 @@ bool SecretsFile::setAside(const QString& problem) {
 }
 
 bool SecretsFile::save(const Json& secrets) {
+    // A file that the next read would set aside takes every secret with it.
+    const QByteArray bytes = QByteArray::fromStdString(JsonText::dump(secrets));
+    if (bytes.size() > maxFileBytes || !JsonText::parse(bytes)) {
+        ConsoleLog::line(QStringLiteral("ERR: a secret was not written: the secrets file ") +
+                         filePath() + QStringLiteral(" could not be read back"));
+        return false;
+    }
     QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
@@ -113,7 +120,7 @@ bool SecretsFile::save(const Json& secrets) {
         return false;
     }
 #endif
-    file.write(QByteArray::fromStdString(JsonText::dump(secrets)));
+    file.write(bytes);
     return file.commit();
 }
 

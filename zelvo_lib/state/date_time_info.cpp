@@ -27,6 +27,15 @@ bool DateTimeInfo::set(const Json& map) {
     if (!day.isValid() || !clock.isValid()) {
         return false;
     }
-    StateCell<QDateTime>::set(wallClock(day, clock));
+    set(wallClock(day, clock));
     return true;
+}
+
+void DateTimeInfo::set(QDateTime value) {
+    reported_ = true;
+    StateCell<QDateTime>::set(std::move(value));
+}
+
+void DateTimeInfo::setKept(QDateTime value) {
+    StateCell<QDateTime>::set(std::move(value));
 }

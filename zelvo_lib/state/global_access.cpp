@@ -93,6 +93,7 @@ ConnectionSettings GlobalAccess::connectionSettings() {
     settings.appVersion = version_;
     settings.privateKeyPem = localSettings_->privateKeyPem();
     settings.allowInsecureRelay = config_.installation.allowInsecureRelay;
+    settings.relayHost = config_.installation.relayHost;
     settings.discoveryAddress = config_.installation.discoveryAddress;
     return settings;
 }
@@ -190,14 +191,6 @@ void GlobalAccess::publish(const QString& name, Json value) {
         return;
     }
     setProvider(name, StateCell<JsonSnapshot>::of(std::move(snapshot)));
-}
-
-void GlobalAccess::publishText(const QString& name, QString text) {
-    if (const auto cell = getProvider<QString>(name)) {
-        cell->set(std::move(text));
-        return;
-    }
-    setProvider(name, StateCell<QString>::of(std::move(text)));
 }
 
 std::shared_ptr<StateCell<JsonSnapshot>> GlobalAccess::jsonCell(const QString& name) {

@@ -96,7 +96,25 @@ public:
     // when there is none, so that a watcher sees the first value published.
     std::shared_ptr<StateCell<JsonSnapshot>> jsonCell(const QString& name);
     // Publishes a text (an image, a name) the same way.
-    void publishText(const QString& name, QString text);
+    void publishText(const QString& name, QString text) { publishValue(name, std::move(text)); }
+    // Publishes any other value the same way.
+    template <typename T> void publishValue(const QString& name, T value) {
+        if (const auto cell = getProvider<T>(name)) {
+            cell->set(std::move(value));
+            return;
+        }
+        setProvider(name, StateCell<T>::of(std::move(value)));
+    }
+    // The cell under the name; one holding an empty value is put there when
+    // there is none, so that a watcher sees the first value published.
+    template <typename T> std::shared_ptr<StateCell<T>> valueCell(const QString& name) {
+        if (auto cell = getProvider<T>(name)) {
+            return cell;
+        }
+        auto cell = StateCell<T>::of(T{});
+        setProvider(name, cell);
+        return cell;
+    }
 
     void createNotifiers();
     const std::shared_ptr<LogoutReason>& logoutReason() const { return logoutReason_; }

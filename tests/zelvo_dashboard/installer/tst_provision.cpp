@@ -1,5 +1,4 @@
-#include "global_access_fixture.h"
-#include "installer_commands.h"
+#include "installer_fixture.h"
 #include "qrc_writer.h"
 #include "settings/secrets_file.h"
 
@@ -20,27 +19,14 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-// A PC's data directory with its own global state; the commands write into text.
-struct Installer {
-    QTemporaryDir dir;
-    GlobalAccess access{testConfig(dir.path())};
-    QString out;
-    QString err;
-    QTextStream outStream{&out};
-    QTextStream errStream{&err};
-    InstallerCommands commands{access, outStream, errStream};
-
+struct Installer : InstallerFixture {
     int provision(std::optional<QString> password) {
         const auto qrc =
             QrcWriter::write(dir.filePath("downloads"), ControllerIdentity(), "127.0.0.1");
         if (!qrc) {
             return -1;
         }
-        const int code =
-            QCoro::waitFor(commands.provision(*qrc, {}, "installer", std::move(password)));
-        outStream.flush();
-        errStream.flush();
-        return code;
+        return run(commands.provision(*qrc, {}, "installer", std::move(password)));
     }
     bool controllerStored() const {
         const auto ctrl = SecretsFile(dir.filePath("protected")).read("CTRL");

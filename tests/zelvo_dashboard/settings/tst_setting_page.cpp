@@ -30,6 +30,10 @@ const QStringList allEntries{QStringLiteral("lang"),          QStringLiteral("ct
                              QStringLiteral("term_cond"),     QStringLiteral("privacy_policy"),
                              QStringLiteral("ver_info"),      QStringLiteral("restart"),
                              QStringLiteral("exit")};
+// A configured display whose controller is away can still restart.
+const QStringList configuredAway{QStringLiteral("lang"),      QStringLiteral("ctrl"),
+                                 QStringLiteral("term_cond"), QStringLiteral("privacy_policy"),
+                                 QStringLiteral("restart"),   QStringLiteral("exit")};
 
 } // namespace
 
@@ -90,7 +94,7 @@ private Q_SLOTS:
 
         fixture_.command(QStringLiteral("refuse on"));
         fixture_.command(QStringLiteral("drop"));
-        QTRY_COMPARE(hub->shownEntries(), alwaysShown);
+        QTRY_COMPARE(hub->shownEntries(), configuredAway);
         QVERIFY(hub->disconnectedIcon()->isVisible());
         QVERIFY(!hub->infoButton()->isVisible());
 
@@ -115,6 +119,25 @@ private Q_SLOTS:
         QCOMPARE(value("controller_name"), QStringLiteral("Harbourside"));
         QCOMPARE(value("input_location"), QStringLiteral("Pier 7"));
         QCOMPARE(value("floor_size"), QString());
+    }
+
+    // The installation's default unlock password is known to every installer:
+    // the hub says so until it is changed.
+    void warnsOfTheDefaultUnlockPassword() {
+        LocalSettings& settings = GlobalAccess::rsys().localSettings();
+        const QString initial = GlobalAccess::rsys().installation().initialUnlockPassword;
+        QVERIFY(QCoro::waitFor(settings.setUnlockPassword(initial)));
+        auto* hub = new SettingPage;
+        navigator_->replaceAll(hub);
+        QTRY_VERIFY(hub->defaultPasswordWarning()->isVisible());
+        QCOMPARE(hub->defaultPasswordWarning()->text(),
+                 word(QStringLiteral("default_unlock_passwd")));
+        QVERIFY(QCoro::waitFor(settings.setUnlockPassword(QStringLiteral("lotus"))));
+        hub = new SettingPage;
+        navigator_->replaceAll(hub);
+        QTRY_VERIFY(hub->entry(QStringLiteral("exit"))->isVisible());
+        QTest::qWait(100);
+        QVERIFY(!hub->defaultPasswordWarning()->isVisible());
     }
 
     // Refusing to exit changes nothing; restart runs the start-up anew.

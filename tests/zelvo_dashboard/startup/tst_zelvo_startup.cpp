@@ -11,6 +11,7 @@
 #include "startup/start_page.h"
 #include "startup/tips_download.h"
 #include "startup/zelvo_startup.h"
+#include "startup_fixture.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
@@ -37,18 +38,8 @@ class TestZelvoStartup : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        ConsoleLog::setLogFile(log_.filePath(QStringLiteral("console.log")));
-        QVERIFY(fixture_.startSim({QStringLiteral("--web-listen"), QStringLiteral("127.0.0.1:0"),
-                                   QStringLiteral("--time-interval"), QStringLiteral("1")}));
-        InstallationSettings installation;
-        installation.webHost = QStringLiteral("127.0.0.1:%1").arg(fixture_.sim().webPort());
-        installation.webCaFile = fixture_.sim().webAuthorityFile();
-        SessionFixture::setUpProcess(installation);
-        screen_.resize(1920, 1080);
-        ScreenArea::mark(&screen_);
-        navigator_ = new ZelvoNavigator(&screen_);
-        navigator_->resize(screen_.size());
-        screen_.show();
+        navigator_ = StartupFixture::setUp(fixture_, screen_, logFile());
+        QVERIFY(navigator_);
     }
     void cleanup() {
         SessionFixture::endSession();
@@ -141,8 +132,10 @@ private Q_SLOTS:
         run();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<DashboardPage*>(navigator_->top()), startTimeout);
         GlobalAccess& access = GlobalAccess::rsys();
+        // The tips display watches the certificate cells; none holds a picture.
         for (const QLatin1StringView name : CellName::certificates) {
-            QVERIFY(!access.getProvider<QString>(name));
+            const auto cell = access.getProvider<QString>(name);
+            QVERIFY(!cell || cell->value().isEmpty());
         }
         const auto logo = access.getProvider<QString>(CellName::logo);
         QVERIFY(logo && logo->value().isEmpty());
@@ -270,13 +263,8 @@ private:
     static QString scriptPath() {
         return QDir(RestartScript::defaultFolder()).filePath(QString(RestartScript::fileName));
     }
-    int connectionErrors() const {
-        QFile file(log_.filePath(QStringLiteral("console.log")));
-        if (!file.open(QIODevice::ReadOnly)) {
-            return 0;
-        }
-        return int(file.readAll().count("CONNECTION ERROR "));
-    }
+    QString logFile() const { return log_.filePath(QStringLiteral("console.log")); }
+    int connectionErrors() const { return StartupFixture::count(logFile(), "CONNECTION ERROR "); }
 
     QTemporaryDir log_;
     SessionFixture fixture_;

@@ -33,6 +33,13 @@ const QByteArray expectedScript =
     "}\"\n"
     "      ";
 
+// The script with the start line that passes these arguments on.
+QByteArray scriptStarting(const QByteArray& arguments) {
+    QByteArray script = expectedScript;
+    const QByteArray start = "start \"\" \"DashboardForZelvo.exe\"";
+    return script.replace(start, QByteArray(start + arguments));
+}
+
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -45,7 +52,10 @@ class TestRestartScript : public QObject {
 
 private Q_SLOTS:
     void writesExactBytes();
-    void keepsExistingFile();
+    void replacesAnotherScript();
+    void passesTheArgumentsOn_data();
+    void passesTheArgumentsOn();
+    void refusesArgumentsTheShellWouldChange();
     void reportsFailedWrite();
 };
 
@@ -58,7 +68,9 @@ void TestRestartScript::writesExactBytes() {
     QVERIFY(written.endsWith("}\"\n      "));
 }
 
-void TestRestartScript::keepsExistingFile() {
+// An older version's script, or one edited by hand, is replaced; the same
+// bytes are left alone.
+void TestRestartScript::replacesAnotherScript() {
     QTemporaryDir dir;
     const QString path = dir.filePath("dbfre.bat");
     {
@@ -66,13 +78,58 @@ void TestRestartScript::keepsExistingFile() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("rem edited by the installer\r\n");
     }
+    QCOMPARE(RestartScript::writeInto(dir.path()), RestartScript::Outcome::Written);
+    QCOMPARE(readAll(path), expectedScript);
     QCOMPARE(RestartScript::writeInto(dir.path()), RestartScript::Outcome::Kept);
-    QCOMPARE(readAll(path), QByteArray("rem edited by the installer\r\n"));
-
-    // Even an empty file stays as it is.
     QVERIFY(QFile::resize(path, 0));
-    QCOMPARE(RestartScript::writeInto(dir.path()), RestartScript::Outcome::Kept);
-    QCOMPARE(QFileInfo(path).size(), 0);
+    QCOMPARE(RestartScript::writeInto(dir.path()), RestartScript::Outcome::Written);
+    QCOMPARE(readAll(path), expectedScript);
+    // Other arguments, another script.
+    const QStringList arguments{"--data-dir", "C:\\Lobby"};
+    QCOMPARE(RestartScript::writeInto(dir.path(), arguments), RestartScript::Outcome::Written);
+    QCOMPARE(readAll(path), scriptStarting(R"( "--data-dir" "C:\Lobby")"));
+}
+
+// Each argument reaches the restarted program as it was: spaces stay inside
+// quotes, a percent sign is not read as a variable, a trailing backslash
+// does not swallow the closing quote.
+void TestRestartScript::passesTheArgumentsOn_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("startArguments");
+    QTest::newRow("none") << QStringList() << QByteArray();
+    QTest::newRow("folders with spaces")
+        << QStringList{"--windowed", "--data-dir", "C:\\Displays\\Lobby 1", "--installation",
+                       "D:\\setup\\installation.ini"}
+        << QByteArray(R"( "--windowed" "--data-dir" "C:\Displays\Lobby 1")"
+                      R"( "--installation" "D:\setup\installation.ini")");
+    QTest::newRow("percent signs and shell characters")
+        << QStringList{"--data-dir", "C:\\100% & more ^ (x) <y> | !z"}
+        << QByteArray(R"( "--data-dir" "C:\100%% & more ^ (x) <y> | !z")");
+    QTest::newRow("trailing backslashes") << QStringList{"--data-dir", "C:\\Lobby\\\\"}
+                                          << QByteArray(R"( "--data-dir" "C:\Lobby\\\\")");
+    QTest::newRow("not Latin") << QStringList{"--data-dir", "C:\\大堂"}
+                               << QByteArray(R"( "--data-dir" "C:\大堂")");
+}
+
+void TestRestartScript::passesTheArgumentsOn() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, startArguments);
+    QTemporaryDir dir;
+    QCOMPARE(RestartScript::writeInto(dir.path(), arguments), RestartScript::Outcome::Written);
+    QCOMPARE(readAll(dir.filePath("dbfre.bat")), scriptStarting(startArguments));
+}
+
+// A double quote or a line break would end the quoting and let the rest run
+// as commands: no script is written, the old one stays.
+void TestRestartScript::refusesArgumentsTheShellWouldChange() {
+    QTemporaryDir dir;
+    QCOMPARE(RestartScript::writeInto(dir.path()), RestartScript::Outcome::Written);
+    for (const QString& argument :
+         {QStringLiteral("C:\\a\" & calc & \""), QStringLiteral("C:\\a\r\ncalc")}) {
+        QCOMPARE(RestartScript::writeInto(dir.path(), {"--data-dir", argument}),
+                 RestartScript::Outcome::Failed);
+        QCOMPARE(readAll(dir.filePath("dbfre.bat")), expectedScript);
+    }
 }
 
 void TestRestartScript::reportsFailedWrite() {

@@ -15,6 +15,17 @@ private Q_SLOTS:
         QCOMPARE(settings.initialUnlockPassword, "tulip");
         QVERIFY(!settings.allowInsecureRelay);
         QCOMPARE(settings.discoveryAddress, QHostAddress(QHostAddress::Broadcast));
+        QVERIFY(settings.relayHost.isEmpty());
+    }
+
+    // Hosts compare without case.
+    void relayHost() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("installation.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("relay_host = Relay.Partner.Example\n");
+        file.close();
+        QCOMPARE(InstallationSettings::load(file.fileName()).relayHost, "relay.partner.example");
     }
 
     void webHost_data() {

@@ -111,6 +111,20 @@ private Q_SLOTS:
         QVERIFY(folder.logLines().last().contains("nor set aside"));
     }
 
+    // A value that would make the file too large to read back is refused;
+    // what was stored stays readable and nothing is set aside.
+    void writeThatCouldNotBeReadBackIsRefused() {
+        Folder folder;
+        QVERIFY(folder.file.write("PEM", "key"));
+        QVERIFY(folder.file.write("unlock_passwd", "\"tulip\""));
+        QVERIFY(!folder.file.write("CTRL", QString(5 * 1024 * 1024, 'n')));
+        QCOMPARE(folder.file.read("PEM"), "key");
+        QCOMPARE(folder.file.read("unlock_passwd"), "\"tulip\"");
+        QVERIFY(!folder.file.read("CTRL"));
+        QVERIFY(!QFileInfo::exists(folder.path() + ".unreadable"));
+        QVERIFY(folder.logLines().last().contains("could not be read back"));
+    }
+
     void removeKeepsOtherEntriesAndDropsEmptyFile() {
         Folder folder;
         QVERIFY(folder.file.remove("PEM")); // no file: nothing to do

@@ -1,0 +1,38 @@
+#include "data/dashboard_load.h"
+
+#include "data/dashboard_data.h"
+#include "session/zelvo_controller.h"
+#include "state/cell_names.h"
+#include "state/global_access.h"
+
+namespace DashboardLoad {
+
+QCoro::Task<bool> run(GlobalAccess& access, QString loginName, std::function<bool()> stillWanted) {
+    const std::shared_ptr<ZelvoController> controller = access.current();
+    if (!controller) {
+        co_return false;
+    }
+    for (int index = 0; index < int(CellName::certificates.size()); ++index) {
+        const std::optional<QString> image = co_await controller->api().loadImage(
+            loginName + QStringLiteral("_Cert%1.png").arg(index + 1));
+        if (image && !image->isEmpty()) {
+            access.publishText(CellName::certificates.at(index), *image);
+        }
+    }
+    if (const std::optional<QString> logo =
+            co_await controller->api().loadImage(loginName + QStringLiteral("_Logo.png"))) {
+        access.publishText(CellName::logo, *logo);
+    }
+    const qint64 oldest = (co_await controller->api().getOldestEnergy()).value_or(0);
+    access.publishValue(QString(CellName::oldestEnergy), oldest);
+    if (!stillWanted()) {
+        co_return false;
+    }
+    co_await DashboardData::getWaterData(access);
+    co_await DashboardData::getEnergyData(access);
+    co_await DashboardData::getIaq(access);
+    access.publish(CellName::controllerInfo, co_await controller->api().getControllerInfo());
+    co_return true;
+}
+
+} // namespace DashboardLoad
