@@ -80,12 +80,12 @@ QCoro::Task<> LoginKeeper::loginAgain() {
 }
 
 QCoro::Task<> LoginKeeper::loadFigures() {
-    if (loading_) {
+    const std::shared_ptr<ZelvoController> controller = access_.current();
+    if (loading_ || !controller) {
         co_return;
     }
     loading_ = true;
     const QPointer<LoginKeeper> self(this);
-    const std::shared_ptr<ZelvoController> controller = access_.current();
     // Named, not a temporary: GCC 12 destroys a lambda's temporary
     // std::function in a co_await expression twice.
     const std::function<bool()> stillWanted = [self] { return !self.isNull(); };

@@ -142,6 +142,7 @@ QWidget* SettingPage::body() {
     warningPalette.setColor(QPalette::WindowText, QColor::fromRgba(ZelvoColors::alert));
     passwordWarning_->setPalette(warningPalette);
     passwordWarning_->setWordWrap(true);
+    passwordWarning_->setContentsMargins(12, 4, 12, 4);
     passwordWarning_->hide();
     layout->addWidget(passwordWarning_);
     addEntry(column, QStringLiteral("lang"), QStringLiteral("language.svg"),
