@@ -136,19 +136,28 @@ QCoro::Task<std::optional<Json>> InstallerCommands::recordFor(QString qrcFile, Q
     co_return *record;
 }
 
+bool InstallerCommands::refusesPassword(const char* command,
+                                        const std::optional<QString>& password) {
+    if (!password) {
+        err_ << command
+             << " reads the password from standard input, which ended before a password line; "
+                "nothing was stored.\n";
+        return true;
+    }
+    if (password->isEmpty()) {
+        err_ << command << " refuses an empty password; nothing was stored.\n";
+        return true;
+    }
+    return false;
+}
+
 QCoro::Task<int> InstallerCommands::provision(QString qrcFile, QString mac, QString user,
                                               std::optional<QString> password) {
     if (qrcFile.isEmpty() == mac.isEmpty() || user.isEmpty()) {
         err_ << "provision needs --user and one of --qrc or --mac.\n";
         co_return Usage;
     }
-    if (!password) {
-        err_ << "provision reads the password from standard input, which ended before a "
-                "password line; nothing was stored.\n";
-        co_return Usage;
-    }
-    if (password->isEmpty()) {
-        err_ << "provision refuses an empty password; nothing was stored.\n";
+    if (refusesPassword("provision", password)) {
         co_return Usage;
     }
     co_await access_.load();
@@ -169,13 +178,7 @@ QCoro::Task<int> InstallerCommands::provision(QString qrcFile, QString mac, QStr
 }
 
 QCoro::Task<int> InstallerCommands::setUnlockPassword(std::optional<QString> password) {
-    if (!password) {
-        err_ << "set-unlock-password reads the password from standard input, which ended before "
-                "a password line; nothing was stored.\n";
-        co_return Usage;
-    }
-    if (password->isEmpty()) {
-        err_ << "set-unlock-password refuses an empty password; nothing was stored.\n";
+    if (refusesPassword("set-unlock-password", password)) {
         co_return Usage;
     }
     co_await access_.load();

@@ -38,6 +38,8 @@ public:
     static std::optional<QString> readPassword(std::FILE* in, QTextStream& prompt);
 
 private:
+    // A password that is missing (the input ended) or empty, said on err.
+    bool refusesPassword(const char* command, const std::optional<QString>& password);
     QCoro::Task<std::optional<Json>> recordFor(QString qrcFile, QString mac);
     void printDataSets();
 

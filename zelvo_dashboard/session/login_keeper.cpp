@@ -31,8 +31,8 @@ LoginKeeper::LoginKeeper(GlobalAccess& access, QObject* parent)
 }
 
 bool LoginKeeper::ready() const {
-    const auto controller = access_.current();
-    return controller && controller->loginStatus()->value() == LoginStatusSource::loggedIn;
+    const auto status = status_->follow();
+    return status && status->value() == LoginStatusSource::loggedIn;
 }
 
 void LoginKeeper::check() {
