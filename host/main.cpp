@@ -70,9 +70,6 @@ int main(int argc, char* argv[]) {
         return runCommand(argc, argv, options);
     }
 
-    // The QR page's web engine, loaded later as a plugin, draws through the
-    // shared context that exists only when asked for before the application.
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setWindowIcon(HostWindow::appIcon());
     HostWindow window(options.windowed);

@@ -32,7 +32,7 @@ QString FaultSwitches::usage() {
                           "element-bomb|deep-array|point-list; "
                           "login-result WORD|off; relay-connect refuse|accept; "
                           "relay-login silent|answer; tips serve|refuse|http-500; "
-                          "tips-version N");
+                          "tips-version N; qr-scan wait|qrc|blob|exe|large|foreign");
 }
 
 std::optional<QString> FaultSwitches::apply(const QString& line, QString* error) {
@@ -56,7 +56,8 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
                                    QStringLiteral("relay-connect"),
                                    QStringLiteral("relay-login"),
                                    QStringLiteral("tips"),
-                                   QStringLiteral("tips-version")};
+                                   QStringLiteral("tips-version"),
+                                   QStringLiteral("qr-scan")};
     if (!known.contains(command)) {
         return refused(error, QStringLiteral("unknown command: ") + command);
     }
@@ -200,6 +201,23 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
         }
         m_tipsVersion = version;
         return QStringLiteral("tips version %1").arg(version);
+    }
+    if (command == QLatin1String("qr-scan")) {
+        static const QList<std::pair<QLatin1StringView, QrScanOffer>> offers{
+            {QLatin1StringView("wait"), QrScanOffer::Wait},
+            {QLatin1StringView("qrc"), QrScanOffer::Registration},
+            {QLatin1StringView("blob"), QrScanOffer::Blob},
+            {QLatin1StringView("exe"), QrScanOffer::Program},
+            {QLatin1StringView("large"), QrScanOffer::Oversized},
+            {QLatin1StringView("foreign"), QrScanOffer::Foreign}};
+        for (const auto& [name, offer] : offers) {
+            if (value == name) {
+                m_qrScanOffer = offer;
+                return QStringLiteral("the QR scan page offers ") + value;
+            }
+        }
+        return refused(error,
+                       QStringLiteral("qr-scan takes wait, qrc, blob, exe, large or foreign"));
     }
     return refused(error, QStringLiteral("unknown command: ") + command);
 }

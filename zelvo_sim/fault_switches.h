@@ -25,6 +25,12 @@ enum class MalformedKind {
 // How the web host answers a request for the tips document.
 enum class TipsAnswer { Serve, Refuse, ServerError };
 
+// What the QR scan page hands over: nothing until the registration link is
+// pressed (Wait), or, pressed by the page itself as after a scan, the
+// registration file, the same made by the page (a blob), a program, a
+// registration file of 1 MiB, or the registration file from another origin.
+enum class QrScanOffer { Wait, Registration, Blob, Program, Oversized, Foreign };
+
 // The faults a test or an installer can switch on, from the command line
 // ("--fault") and at run time from standard input, one command per line:
 //
@@ -46,6 +52,8 @@ enum class TipsAnswer { Serve, Refuse, ServerError };
 //   tips serve|refuse|http-500 the web host serves the tips, closes the
 //                              connection without an answer, or answers 500
 //   tips-version N             the "version" of the tips document served
+//   qr-scan wait|qrc|blob|exe|large|foreign
+//                              what the QR scan page downloads by itself
 class FaultSwitches : public QObject {
     Q_OBJECT
 
@@ -72,6 +80,7 @@ public:
     bool relayLoginSilent() const { return m_relayLoginSilent; }
     TipsAnswer tipsAnswer() const { return m_tipsAnswer; }
     qint64 tipsVersion() const { return m_tipsVersion; }
+    QrScanOffer qrScanOffer() const { return m_qrScanOffer; }
 
     // The malformed form armed for the next reply, disarmed by taking it.
     MalformedKind takeMalformed();
@@ -93,4 +102,5 @@ private:
     bool m_relayLoginSilent = false;
     TipsAnswer m_tipsAnswer = TipsAnswer::Serve;
     qint64 m_tipsVersion = TipsDocument::defaultVersion;
+    QrScanOffer m_qrScanOffer = QrScanOffer::Wait;
 };

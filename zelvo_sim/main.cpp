@@ -5,8 +5,6 @@
 #include "stdin_commands.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QNetworkInterface>
 
 #include <cstdio>
 
@@ -16,22 +14,6 @@ void print(FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
-}
-
-// The address a dashboard on another PC would use: the listening address,
-// or for "any address" the first address of a network card.
-QString registrationAddress(const QHostAddress& listen) {
-    if (listen != QHostAddress(QHostAddress::AnyIPv4) &&
-        listen != QHostAddress(QHostAddress::Any)) {
-        return listen.toString();
-    }
-    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
-    for (const QHostAddress& address : addresses) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) {
-            return address.toString();
-        }
-    }
-    return QStringLiteral("127.0.0.1");
 }
 
 } // namespace
@@ -65,7 +47,7 @@ int main(int argc, char* argv[]) {
                                     .arg(options->relayPort);
         }
         const std::optional<QString> path = QrcWriter::write(
-            options->writeQrcDir, identity, registrationAddress(options->listenAddress), &error);
+            options->writeQrcDir, identity, QrcWriter::address(options->listenAddress), &error);
         if (!path) {
             print(stderr, QStringLiteral("zelvo-sim: ") + error);
             return 1;

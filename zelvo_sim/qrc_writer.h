@@ -3,6 +3,7 @@
 #include "controller_identity.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QString>
 
 #include <optional>
@@ -12,6 +13,11 @@
 namespace QrcWriter {
 
 QByteArray content(const ControllerIdentity& identity, const QString& ipaddr);
+// "<MAC without colons>.qrc"
+QString fileName(const ControllerIdentity& identity);
+// The address a controller listening on this address registers: itself, or
+// for any address the first IPv4 address of this PC that is not loopback.
+QString address(const QHostAddress& listen);
 // "<MAC without colons>.qrc" in the folder (made when missing); the path
 // written, or nothing (error says why).
 std::optional<QString> write(const QString& folder, const ControllerIdentity& identity,

@@ -1,10 +1,13 @@
 #include "sim_app.h"
 
+#include "qrc_writer.h"
+
 #include "demo_data.h"
 #include "discovery_responder.h"
 #include "document_store.h"
 #include "packet_log.h"
 #include "point_command.h"
+#include "qrc_writer.h"
 #include "request_handler.h"
 #include "session_server.h"
 #include "state/console_log.h"
@@ -100,6 +103,9 @@ bool SimApp::start(QString* errorText) {
             *error = QStringLiteral("web host: ") + *error;
             return false;
         }
+        m_web->setRegistration(
+            QrcWriter::fileName(m_options.identity),
+            QrcWriter::content(m_options.identity, QrcWriter::address(m_options.listenAddress)));
     }
     connect(m_faults, &FaultSwitches::refusingChanged, m_local, &SessionServer::setRefusing);
     connect(m_faults, &FaultSwitches::dropRequested, this, [this] {

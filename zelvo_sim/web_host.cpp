@@ -16,14 +16,20 @@ namespace {
 
 const QByteArray htmlType = QByteArrayLiteral("text/html; charset=utf-8");
 
+const QByteArray downloadType = QByteArrayLiteral("application/octet-stream");
+
 // Stand-ins for the maker's registration pages. The camera page asks for
 // the camera at once and shows the outcome in the body's data-camera, so
-// that the permission policy of a web view can be seen from outside.
-const QByteArray qrScanPage = QByteArrayLiteral(
+// that the permission policy of a web view can be seen from outside. Its
+// link hands over a file, as the maker's page does once a code is read;
+// %1 is the link's address, %2 the file's name, %3 whether the page presses
+// it by itself, %4 whether it first makes the file itself (a blob).
+constexpr QLatin1StringView qrScanPage{
     "<!DOCTYPE html>\n"
     "<html lang=\"en\"><head><meta charset=\"utf-8\"><title>QR scan</title></head>\n"
     "<body data-camera=\"asking\"><h1>QR scan</h1>\n"
     "<p>Hold the QR code on the controller's label in front of the camera.</p>\n"
+    "<p><a id=\"registration\" href=\"%1\" download=\"%2\">Registration file</a></p>\n"
     "<script>\n"
     "const shown = (state) => { document.body.dataset.camera = state; };\n"
     "if (navigator.mediaDevices && navigator.mediaDevices.getUserMedia) {\n"
@@ -32,7 +38,18 @@ const QByteArray qrScanPage = QByteArrayLiteral(
     "} else {\n"
     "  shown('unavailable');\n"
     "}\n"
-    "</script></body></html>\n");
+    "const link = document.getElementById('registration');\n"
+    "const press = async () => {\n"
+    "  if (%4) {\n"
+    "    const file = await (await fetch(link.href)).blob();\n"
+    "    link.href = URL.createObjectURL(file);\n"
+    "  }\n"
+    "  link.click();\n"
+    "};\n"
+    "if (%3) {\n"
+    "  window.addEventListener('load', () => setTimeout(press, 200));\n"
+    "}\n"
+    "</script></body></html>\n"};
 
 const QByteArray qrImagePage = QByteArrayLiteral(
     "<!DOCTYPE html>\n"
@@ -93,6 +110,35 @@ QString WebHost::url() const {
     return QStringLiteral("https://%1:%2").arg(host).arg(m_port);
 }
 
+void WebHost::setRegistration(const QString& fileName, const QByteArray& content) {
+    m_registrationName = fileName;
+    m_registration = content;
+}
+
+QByteArray WebHost::scanPage() const {
+    QString link = QString::fromLatin1(registrationPath);
+    QString name = m_registrationName;
+    const QrScanOffer offer = m_faults->qrScanOffer();
+    if (offer == QrScanOffer::Program) {
+        link = QString::fromLatin1(programPath);
+        name = QStringLiteral("setup.exe");
+    } else if (offer == QrScanOffer::Oversized) {
+        link = QString::fromLatin1(oversizedPath);
+    } else if (offer == QrScanOffer::Foreign) {
+        // The same server under another name is another origin.
+        const QString other = m_address == QHostAddress(QHostAddress::LocalHost)
+                                  ? QStringLiteral("localhost")
+                                  : QStringLiteral("127.0.0.1");
+        link = QStringLiteral("https://%1:%2%3").arg(other).arg(m_port).arg(link);
+    }
+    const auto truth = [](bool value) {
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    return QString(qrScanPage)
+        .arg(link, name, truth(offer != QrScanOffer::Wait), truth(offer == QrScanOffer::Blob))
+        .toUtf8();
+}
+
 void WebHost::acceptPending() {
     while (m_server->hasPendingConnections()) {
         auto* socket = qobject_cast<QSslSocket*>(m_server->nextPendingConnection());
@@ -126,7 +172,18 @@ std::optional<HttpAnswer> WebHost::answer(const QByteArray& method, const QByteA
             QByteArray::fromStdString(JsonText::dump(TipsDocument::demo(m_faults->tipsVersion())))};
     }
     if (path == qrScanPath) {
-        return HttpAnswer{200, htmlType, qrScanPage};
+        return HttpAnswer{200, htmlType, scanPage()};
+    }
+    if (path == registrationPath) {
+        return HttpAnswer{200, downloadType, m_registration};
+    }
+    if (path == programPath) {
+        return HttpAnswer{200, downloadType, QByteArrayLiteral("MZ not a program\n")};
+    }
+    if (path == oversizedPath) {
+        QByteArray body = m_registration;
+        body.append(oversizedBytes - body.size(), '\n');
+        return HttpAnswer{200, downloadType, body};
     }
     if (path == qrImagePath) {
         return HttpAnswer{200, htmlType, qrImagePage};

@@ -21,6 +21,12 @@ public:
     static constexpr QByteArrayView tipsPath{"/tips/tips.json"};
     static constexpr QByteArrayView qrScanPath{"/QRscan/"};
     static constexpr QByteArrayView qrImagePath{"/QRscan/qr_image.html"};
+    // What the scan page's link fetches: the registration file, a program
+    // and a registration file of 1 MiB.
+    static constexpr QByteArrayView registrationPath{"/QRscan/download/registration"};
+    static constexpr QByteArrayView programPath{"/QRscan/download/program"};
+    static constexpr QByteArrayView oversizedPath{"/QRscan/download/oversized"};
+    static constexpr qsizetype oversizedBytes = 1024 * 1024;
 
     explicit WebHost(const FaultSwitches* faults, QObject* parent = nullptr);
 
@@ -34,15 +40,21 @@ public:
     // The absolute path of the authority's PEM.
     QString authorityFile() const { return m_authorityFile; }
 
+    // The registration file the scan page hands over, and its name.
+    void setRegistration(const QString& fileName, const QByteArray& content);
+
     // The answer to a request; nothing closes the connection without one.
     std::optional<HttpAnswer> answer(const QByteArray& method, const QByteArray& path) const;
 
 private:
     void acceptPending();
+    QByteArray scanPage() const;
 
     const FaultSwitches* m_faults;
     QSslServer* m_server;
     QHostAddress m_address;
     quint16 m_port = 0;
     QString m_authorityFile;
+    QString m_registrationName;
+    QByteArray m_registration;
 };

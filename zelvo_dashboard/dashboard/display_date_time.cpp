@@ -97,6 +97,10 @@ QLocale DisplayDateTime::locale(const QString& language) {
     return QLocale(QString(dateLocale(language).locale));
 }
 
+void DisplayDateTime::applyLocale(const QString& language) {
+    QLocale::setDefault(locale(language));
+}
+
 QString DisplayDateTime::FormatDate(const QDateTime& at, const QString& language) {
     const DateLocale& entry = dateLocale(language);
     const QLocale locale = DisplayDateTime::locale(language);

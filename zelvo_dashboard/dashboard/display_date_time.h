@@ -33,6 +33,9 @@ public:
     static qreal textScale(int screenWidth);
     // The locale whose names and formats a language's dates take.
     static QLocale locale(const QString& language);
+    // Numbers and dates everywhere (the charts too) follow the language the
+    // way the clock does: its locale becomes the default.
+    static void applyLocale(const QString& language);
     // Weekday, day of the month and month name, in the order and the names
     // of the language's locale.
     static QString FormatDate(const QDateTime& at, const QString& language);

@@ -1,5 +1,6 @@
 #include "dashboard/display_location.h"
 
+#include "settings/settings_document.h"
 #include "state/cell_names.h"
 #include "state/global_access.h"
 #include "style/icon_view.h"
@@ -10,7 +11,6 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -30,24 +30,6 @@ const Json& documentOf(const JsonSnapshot& snapshot) {
 
 QString textOf(const Json& document, const char* key) {
     return JsonValue::text(document, key).value_or(QString());
-}
-
-// A floor area is a text or a number; anything else counts as absent.
-QString sizeOf(const Json& document) {
-    const auto found = document.find("size");
-    if (found == document.end()) {
-        return {};
-    }
-    if (found->is_string()) {
-        return JsonValue::fromStd(found->get<std::string>());
-    }
-    if (found->is_number_integer()) {
-        return QString::number(found->get<qint64>());
-    }
-    if (found->is_number()) {
-        return QString::number(found->get<double>(), 'f', QLocale::FloatingPointShortest);
-    }
-    return {};
 }
 
 // Rounded down, so that a scaled text never comes out wider than its share.
@@ -103,7 +85,7 @@ Json DisplayLocation::completeBuilding(const Json& building, const Json& control
             completed[key] = JsonValue::toStd(textOf(controllerInfo, key));
         }
     }
-    if (sizeOf(completed).isEmpty()) {
+    if (SettingsDocument(completed).sizeText().isEmpty()) {
         const auto size = controllerInfo.find("size");
         completed["size"] = size != controllerInfo.end() && (size->is_string() || size->is_number())
                                 ? *size
@@ -143,7 +125,7 @@ void DisplayLocation::recompute() {
     }
     name_ = textOf(completed, "name");
     location_ = textOf(completed, "location");
-    const QString size = sizeOf(completed);
+    const QString size = SettingsDocument(completed).sizeText();
     areaLabel_->setText((size.isEmpty() ? QStringLiteral("0") : size) + QLatin1Char(' ') +
                         word(textOf(completed, "unit")));
     arrange();

@@ -3,6 +3,7 @@
 #include "controls/zelvo_button.h"
 #include "controls/zelvo_text_input.h"
 #include "dashboard/maker_logo_button.h"
+#include "dialogs/growing_panel.h"
 #include "dialogs/modal_overlay.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
@@ -102,13 +103,12 @@ void DisplayLogo::displayPasswordDialog() {
         return;
     }
     password_->set(QString());
-    auto* panel = new QWidget;
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(ZelvoColors::background));
-    panel->setPalette(palette);
-    panel->setMinimumSize(400, 100);
+    auto* panel = new GrowingPanel(8);
+    panel->setObjectName(QStringLiteral("unlockDialog"));
+    panel->setFixedSize(unlockDialogSize);
     auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(8, 4, 8, 4);
+    column->setSpacing(0);
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(access_.getWord(QStringLiteral("passwd")), panel);
     label->setFont(ZelvoStyle::font(ZelvoStyle::std));
@@ -131,6 +131,9 @@ void DisplayLogo::displayPasswordDialog() {
     connect(input->lineEdit(), &QLineEdit::returnPressed, this, confirm);
     ModalOverlay::Options overlay;
     dialog_ = ModalOverlay::open(this, panel, overlay);
+    if (dialog_) {
+        panel->growIn();
+    }
 }
 
 QCoro::Task<> DisplayLogo::unlock() {
@@ -148,8 +151,9 @@ QCoro::Task<> DisplayLogo::unlock() {
     if (dialog_) {
         dialog_->finish();
     }
-    // Nothing stored never matches: an empty field must not open the settings.
-    if (!stored || typed != *stored) {
+    // Nothing stored never matches, and an empty field never opens the
+    // settings, not even when the stored password is empty.
+    if (!stored || typed.isEmpty() || typed != *stored) {
         co_return;
     }
     ZelvoPageController::popPage();

@@ -18,6 +18,8 @@ class QHBoxLayout;
 class DisplayLogo : public QWidget {
     Q_OBJECT
 public:
+    static constexpr QSize unlockDialogSize{400, 100};
+
     DisplayLogo(GlobalAccess& access, QSize screen, QWidget* parent = nullptr);
 
     MakerLogoButton* hemlarButton() const { return maker_; }

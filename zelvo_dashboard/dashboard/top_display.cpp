@@ -12,6 +12,9 @@
 namespace {
 
 constexpr qreal radius = 10;
+// The blue panel's place in the side panel, and the texts' place in the blue.
+constexpr QMargins panelMargins{14, 14, 6, 0};
+constexpr QMargins textMargins{14, 14, 6, 0};
 
 } // namespace
 
@@ -20,7 +23,7 @@ TopDisplay::TopDisplay(QSize screenSize, QWidget* parent)
     setFixedHeight(qRound(screenSize_.height() * 0.375));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 14, 6, 0);
+    layout->setContentsMargins(panelMargins + textMargins);
     layout->setSpacing(0);
     dateTime_ = new DisplayDateTime(screenSize_, this);
     layout->addWidget(dateTime_, 1);
@@ -28,6 +31,10 @@ TopDisplay::TopDisplay(QSize screenSize, QWidget* parent)
     layout->addWidget(offlineMarker_, 0, Qt::AlignLeft);
     location_ = new DisplayLocation(screenSize_, this);
     layout->addWidget(location_, 1);
+}
+
+QRect TopDisplay::panel() const {
+    return rect() - panelMargins;
 }
 
 QSize TopDisplay::sizeHint() const {
@@ -38,6 +45,6 @@ void TopDisplay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), radius, radius);
+    path.addRoundedRect(QRectF(panel()), radius, radius);
     painter.fillPath(path, QColor::fromRgba(ZelvoColors::Std::blue));
 }

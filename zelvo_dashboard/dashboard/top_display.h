@@ -18,6 +18,9 @@ public:
     DisplayDateTime* dateTime() const { return dateTime_; }
     DisplayLocation* location() const { return location_; }
     OfflineMarker* offlineMarker() const { return offlineMarker_; }
+    // The blue panel: the header less its margins in the side panel (14
+    // left, 14 top, 6 right).
+    QRect panel() const;
 
     QSize sizeHint() const override;
 

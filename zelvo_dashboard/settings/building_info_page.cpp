@@ -22,12 +22,16 @@
 #include "style/zelvo_style.h"
 #include "tiles/tile_parts.h"
 
+#include <QCoro/QCoroFuture>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 const QStringList BuildingInfoPage::unitCodes{QStringLiteral("sqm"), QStringLiteral("sqft"),
                                               QStringLiteral("m2"), QStringLiteral("ft2")};
@@ -162,7 +166,13 @@ void BuildingInfoPage::firstFill() {
     // Cut to what the inputs take, so that what is saved is what is shown.
     name_->set(textOf(document, "name").left(nameLength));
     location_->set(textOf(document, "location").left(locationLength));
-    floorSize_->set(textOf(document, "size").left(sizeLength));
+    // The floor area as it is stored, a number or a long text too: saved back
+    // as it came unless it is edited.
+    const auto size = document.find("size");
+    loadedSize_ =
+        size != document.end() && (size->is_string() || size->is_number()) ? *size : Json();
+    loadedSizeText_ = SettingsDocument(document).sizeText();
+    floorSize_->set(loadedSizeText_);
     const QString unit = textOf(document, "unit");
     unit_->set(unit.isEmpty() ? QStringLiteral("sqm") : unit);
     const Json tips = SettingsDocument(document).object("tips");
@@ -258,7 +268,8 @@ QWidget* BuildingInfoPage::makeLeftHalf() {
     unitMenu_ = new ZelvoPopupMenu(unit_, unit_->value(), units, unitMenuWidth);
     ZelvoTextInput::Options sizeOptions;
     sizeOptions.keyboardType = ZelvoTextInput::KeyboardType::Number;
-    sizeOptions.length = sizeLength;
+    // A longer stored area shows whole.
+    sizeOptions.length = std::max<int>(sizeLength, int(floorSize_->value().size()));
     auto* sizeInput = textInput(QStringLiteral("floor_size"), floorSize_, sizeOptions);
     auto* sizeControl = new QWidget;
     auto* sizeRow = new QHBoxLayout(sizeControl);
@@ -374,16 +385,35 @@ void BuildingInfoPage::removeTip(EditableTip* tip) {
 
 QCoro::Task<> BuildingInfoPage::chooseImage(int index) {
     const QPointer<BuildingInfoPage> self(this);
+    const QByteArray previous = images_.at(index)->value();
+    const bool previouslyChanged = changed_.at(index);
+    // Cancelling leaves the box empty, so that saving removes the picture.
     setImage(index, QByteArray());
     const std::shared_ptr<ImageFileChooser> chooser = chooser_;
     const std::optional<QString> path = co_await chooser->choose(this);
     if (!self || !path) {
         co_return;
     }
-    if (const std::optional<QByteArray> bytes = ChosenImage::fromFile(*path)) {
+    // A large picture takes a while to decode and scale: not on the screen's
+    // thread.
+    showWaitingScreen();
+    const QString file = *path;
+    // Named, not a temporary: GCC 12 destroys a lambda made inside a co_await
+    // expression twice.
+    const auto decode = [file] { return ChosenImage::fromFile(file); };
+    QFuture<std::optional<QByteArray>> decoding = QtConcurrent::run(decode);
+    const std::optional<QByteArray> bytes = co_await decoding;
+    if (!self) {
+        co_return;
+    }
+    closeWaitingScreen();
+    if (bytes) {
         setImage(index, *bytes);
         co_return;
     }
+    // A picture that cannot be taken leaves the one before it.
+    images_.at(index)->set(previous);
+    changed_.at(index) = previouslyChanged;
     co_await ZelvoDialog::error(this, QStringLiteral("invalid_input"));
 }
 
@@ -397,9 +427,15 @@ Json BuildingInfoPage::document() const {
     }
     return Json{{"name", JsonValue::toStd(name_->value())},
                 {"location", JsonValue::toStd(location_->value())},
-                {"size", JsonValue::toStd(floorSize_->value())},
+                {"size", sizeValue()},
                 {"unit", JsonValue::toStd(unit_->value())},
                 {"tips", std::move(tips)}};
+}
+
+Json BuildingInfoPage::sizeValue() const {
+    const QString size = floorSize_->value();
+    return !loadedSize_.is_null() && size == loadedSizeText_ ? loadedSize_
+                                                             : Json(JsonValue::toStd(size));
 }
 
 QString BuildingInfoPage::storedName(const QString& suffix) const {
@@ -408,9 +444,13 @@ QString BuildingInfoPage::storedName(const QString& suffix) const {
 }
 
 QCoro::Task<bool> BuildingInfoPage::save() {
+    if (saving_) {
+        co_return false;
+    }
     // Before the page is filled there is nothing of the user's to save, and
     // the defaults must not replace the stored building.
-    if (saving_ || !filled_) {
+    if (!filled_) {
+        co_await ZelvoDialog::message(this, QStringLiteral("still_loading"));
         co_return false;
     }
     static const QRegularExpression zero(QStringLiteral("^0+$"));
@@ -454,15 +494,19 @@ QCoro::Task<bool> BuildingInfoPage::save() {
         changed_.at(index) = false;
     }
 
+    // Everything the page holds is read before the awaits: the page may go
+    // while they run.
     const Json building = document();
     const QString documentName = storedName(QString(documentSuffix));
+    const QString password = unlock_->value();
+    const int timeFormat = clock24_->value() ? 24 : 12;
     // The clock format is a setting of this PC: it holds whatever the
     // controller answers below.
-    co_await access.setTimeFormat(clock24_->value() ? 24 : 12);
+    co_await access.setTimeFormat(timeFormat);
     const bool saved = co_await SettingsDocument::save(access, documentName, QString(), building);
     bool stored = false;
     if (saved) {
-        stored = co_await access.localSettings().setUnlockPassword(unlock_->value());
+        stored = co_await access.localSettings().setUnlockPassword(password);
     }
     if (!self) {
         co_return saved&& stored;

@@ -89,11 +89,15 @@ private:
     QWidget* makeLeftHalf();
     QWidget* makeRightHalf();
     QString storedName(const QString& suffix) const;
+    // The floor area to save: the stored value when it was not edited.
+    Json sizeValue() const;
 
     std::shared_ptr<ImageFileChooser> chooser_;
     std::shared_ptr<StateCell<QString>> name_;
     std::shared_ptr<StateCell<QString>> location_;
     std::shared_ptr<StateCell<QString>> floorSize_;
+    Json loadedSize_;
+    QString loadedSizeText_;
     std::shared_ptr<StateCell<QString>> unit_;
     std::shared_ptr<StateCell<QString>> unlock_;
     std::shared_ptr<StateCell<bool>> clock24_;

@@ -152,7 +152,9 @@ void CarbonFpSettingPage::setUp() {
     for (auto it = levels.begin(); it != levels.end() && row < CarbonLevelTable::maxLevels;
          ++it, ++row) {
         const Json& entry = it.value();
-        levels_[row].name->set(JsonValue::text(entry, "name").value_or(QString()));
+        // Cut to what the input takes, so that what is saved is what is shown.
+        levels_[row].name->set(
+            JsonValue::text(entry, "name").value_or(QString()).left(CarbonLevelTable::nameLength));
         const Json* data = JsonValue::member(entry, "data");
         if (!data || !data->is_array()) {
             continue;
@@ -301,6 +303,7 @@ void CarbonFpSettingPage::showPreview() {
 
 QCoro::Task<bool> CarbonFpSettingPage::save() {
     if (!setUp_) {
+        co_await ZelvoDialog::message(this, QStringLiteral("still_loading"));
         co_return false;
     }
     QString problem;

@@ -157,8 +157,14 @@ void ControllerConnectionPage::select(const QString& mac) {
 }
 
 QCoro::Task<> ControllerConnectionPage::refreshList() {
+    // One discovery at a time: a second would replace the list whenever it
+    // ended.
+    if (discovering_) {
+        co_return;
+    }
     const QPointer<ControllerConnectionPage> self(this);
     list_->set(JsonValue::snapshot(Json::object()));
+    discovering_ = true;
     searching_ = true;
     refreshPage();
     FindController finder({}, GlobalAccess::rsys().installation().discoveryAddress);
@@ -166,6 +172,7 @@ QCoro::Task<> ControllerConnectionPage::refreshList() {
     if (!self) {
         co_return;
     }
+    discovering_ = false;
     searching_ = false;
     replaceList(std::move(found));
 }

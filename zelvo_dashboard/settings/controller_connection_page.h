@@ -40,7 +40,8 @@ public:
     const std::shared_ptr<StateCell<QString>>& password() const { return password_; }
 
     void select(const QString& mac);
-    // Finds the controllers on the network anew.
+    // Finds the controllers on the network anew; does nothing while a
+    // search runs.
     QCoro::Task<> refreshList();
     // Puts a list in place of the one shown (the QR registration's).
     void replaceList(Json controllers);
@@ -71,7 +72,9 @@ private:
     std::shared_ptr<StateCell<QString>> userName_;
     std::shared_ptr<StateCell<QString>> password_;
     QString registrationFolder_;
+    // The spinner shows from the start; a discovery runs only once asked.
     bool searching_ = true;
+    bool discovering_ = false;
     bool firstLoad_ = true;
     bool loggingIn_ = false;
 

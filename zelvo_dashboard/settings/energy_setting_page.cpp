@@ -65,15 +65,18 @@ void EnergySettingPage::setUp() {
     const Json* thresholds = JsonValue::member(document.json(), "eui_rating_threshold");
     const bool hasThresholds = thresholds && thresholds->is_object();
     excellent_ = StateCell<QString>::of(
-        hasThresholds ? ThresholdInput::textOf(*thresholds, "excellent") : defaultExcellent);
-    good_ = StateCell<QString>::of(hasThresholds ? ThresholdInput::textOf(*thresholds, "good")
-                                                 : defaultGood);
+        hasThresholds ? ThresholdInput::textOf(*thresholds, "excellent", thresholdLength)
+                      : defaultExcellent);
+    good_ = StateCell<QString>::of(
+        hasThresholds ? ThresholdInput::textOf(*thresholds, "good", thresholdLength) : defaultGood);
 
     const std::optional<int> period = document.number("eui_period");
     const bool pastTwelve = !period || *period == -1;
     pastTwelveMonths_ = StateCell<bool>::of(pastTwelve);
     startMonth_ =
         StateCell<QString>::of(pastTwelve ? QStringLiteral("0") : QString::number(*period));
+    loadedPastTwelve_ = pastTwelve;
+    loadedMonth_ = startMonth_->value();
 }
 
 void EnergySettingPage::main() {
@@ -169,6 +172,7 @@ QCoro::Task<> EnergySettingPage::chooseMeters() {
 
 QCoro::Task<bool> EnergySettingPage::save() {
     if (!meters_) {
+        co_await ZelvoDialog::message(this, QStringLiteral("still_loading"));
         co_return false;
     }
     bool excellentRead = false;
@@ -189,8 +193,12 @@ QCoro::Task<bool> EnergySettingPage::save() {
     }
     document["meter"] = std::move(meterIds);
     document["eui_rating_threshold"] = Json{{"excellent", excellent}, {"good", good}};
-    document["eui_period"] =
-        JsonValue::toStd(pastTwelveMonths_->value() ? pastTwelveMonthsCode : startMonth_->value());
+    const bool periodEdited =
+        pastTwelveMonths_->value() != loadedPastTwelve_ || startMonth_->value() != loadedMonth_;
+    if (periodEdited || !document.contains("eui_period")) {
+        document["eui_period"] = JsonValue::toStd(
+            pastTwelveMonths_->value() ? pastTwelveMonthsCode : startMonth_->value());
+    }
     co_return co_await EditorSave::run(this, QString(documentSuffix),
                                        QString(CellName::energySettings), std::move(document),
                                        QStringLiteral("set_fail"));

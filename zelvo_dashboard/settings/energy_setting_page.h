@@ -52,6 +52,10 @@ private:
     std::shared_ptr<StateCell<QString>> good_;
     std::shared_ptr<StateCell<bool>> pastTwelveMonths_;
     std::shared_ptr<StateCell<QString>> startMonth_;
+    // The period as loaded: a stored period that is not edited is saved
+    // back untouched, even one this page cannot read.
+    bool loadedPastTwelve_ = true;
+    QString loadedMonth_;
     SelectedMeterList* meterList_ = nullptr;
     QWidget* startMonthRow_ = nullptr;
     ZelvoPopupMenu* monthMenu_ = nullptr;

@@ -5,7 +5,6 @@
 #include "state/global_access.h"
 #include "style/frame.h"
 
-#include <QLocale>
 #include <QPointer>
 
 LanguagePage::LanguagePage(std::shared_ptr<StateCell<qint64>> hubRefresh, QWidget* parent)
@@ -25,8 +24,7 @@ QCoro::Task<> LanguagePage::choose(QString code) {
     if (!self) {
         co_return;
     }
-    // Numbers and dates follow the language the way the dashboard's clock does.
-    QLocale::setDefault(DisplayDateTime::locale(access.stringTable().lang()));
+    DisplayDateTime::applyLocale(access.stringTable().lang());
     if (list_) {
         list_->select(access.stringTable().lang());
     }

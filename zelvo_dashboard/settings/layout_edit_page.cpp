@@ -47,6 +47,9 @@ LayoutEditPage::LayoutEditPage(std::optional<QString> pattern, QWidget* parent)
         layout_["pattern"] = JsonValue::toStd(pattern_);
     }
     state_->energy = documentOf(CellName::energySettings);
+    if (!state_->energy.empty()) {
+        storedEnergy_ = state_->energy;
+    }
 }
 
 TileClassEdit* LayoutEditPage::tile(int position) const {
@@ -120,14 +123,21 @@ QCoro::Task<bool> LayoutEditPage::save() {
         co_return false;
     }
 
-    showWaitingScreen();
-    const bool energySaved =
-        co_await SettingsDocument::save(access, user + QStringLiteral("_db_energy.json"),
-                                        QString(CellName::energySettings), state_->energy);
-    if (!self) {
-        co_return energySaved;
+    bool energySaved = true;
+    if (storedEnergy_ && *storedEnergy_ != state_->energy) {
+        showWaitingScreen();
+        const Json energy = state_->energy;
+        energySaved =
+            co_await SettingsDocument::save(access, user + QStringLiteral("_db_energy.json"),
+                                            QString(CellName::energySettings), energy);
+        if (!self) {
+            co_return energySaved;
+        }
+        closeWaitingScreen();
+        if (energySaved) {
+            storedEnergy_ = energy;
+        }
     }
-    closeWaitingScreen();
     saving_ = false;
     if (!energySaved) {
         co_await ZelvoDialog::message(this, QStringLiteral("fail"));

@@ -14,8 +14,9 @@ class ZelvoButton;
 struct LayoutEditState;
 
 // The layout editor: the chosen pattern with one editable tile per position.
-// Saving stores the layout document, then the energy document whose
-// "eui_display" the tiles' choices changed.
+// Saving stores the layout document, then, when the tiles' choices changed
+// its "eui_display", the energy document. An energy document that was not
+// loaded (an empty one) is never saved: it would wipe the controller's.
 class LayoutEditPage : public ZelvoPage {
     Q_OBJECT
 public:
@@ -37,8 +38,9 @@ public:
     // The editable tile of a position from 1; null when there is none.
     TileClassEdit* tile(int position) const;
 
-    // Saves the layout, then the energy document; on success the editor
-    // leaves. False when either save fails (the editor stays as it was).
+    // Saves the layout, then the energy document when it changed; on success
+    // the editor leaves. False when either save fails (the editor stays as
+    // it was).
     QCoro::Task<bool> save();
     // Shows the selection page for the current pattern in place of the editor.
     void reselect();
@@ -54,6 +56,9 @@ private:
     QString pattern_;
     Json layout_;
     std::shared_ptr<LayoutEditState> state_;
+    // The energy document as it is on the controller, as far as this editor
+    // knows; nothing when it was not loaded.
+    std::optional<Json> storedEnergy_;
     LayoutPatternMaker* maker_ = nullptr;
     QWidget* saveButton_;
     ZelvoButton* reselectButton_ = nullptr;

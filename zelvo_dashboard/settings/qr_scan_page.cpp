@@ -24,7 +24,7 @@ QWidget* QrScanPage::body() {
     const InstallationSettings& installation = GlobalAccess::rsys().installation();
     view_ = new QrWebView(
         fromImage_, fromImage_ ? QStringLiteral("qr_image_msg") : QStringLiteral("qr_scan_msg"),
-        {installation.webHost, installation.webCaFile});
+        {installation.webHost, installation.webCaFile, folder_});
     return view_;
 }
 
@@ -37,10 +37,14 @@ void QrScanPage::back() {
 }
 
 QCoro::Task<> QrScanPage::backTask() {
-    if (view_) {
-        view_->close();
-    }
     const QPointer<QrScanPage> self(this);
+    if (view_) {
+        // The browser has saved what it is going to save once it has ended.
+        co_await view_->close();
+        if (!self) {
+            co_return;
+        }
+    }
     const QrcFileReader reader(GlobalAccess::rsys().getTargetModels(), folder_);
     const Json controllers = co_await reader.getList();
     if (!self) {

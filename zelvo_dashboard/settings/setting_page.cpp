@@ -17,6 +17,7 @@
 #include "settings/language_page.h"
 #include "settings/layout_edit_page.h"
 #include "settings/privacy_policy_page.h"
+#include "settings/settings_document.h"
 #include "settings/terms_condition_page.h"
 #include "settings/version_info_page.h"
 #include "settings/water_efficiency_page.h"
@@ -277,8 +278,12 @@ ModalOverlay* SettingPage::showControllerDialog() {
           std::pair{"floor_size", "size"}}) {
         auto* label = new QLabel(word(QString::fromLatin1(key)), content);
         label->setFont(ZelvoStyle::font(ZelvoStyle::std));
-        auto* value = new QLabel(
-            info ? JsonValue::text(*info, field).value_or(QString()) : QString(), content);
+        // The floor area as the header reads it: a number too.
+        const QString text = !info ? QString()
+                             : field == std::string_view("size")
+                                 ? SettingsDocument(*info).sizeText()
+                                 : JsonValue::text(*info, field).value_or(QString());
+        auto* value = new QLabel(text, content);
         value->setObjectName(QString::fromLatin1(key));
         value->setFont(ZelvoStyle::font(ZelvoStyle::std.withWeight(QFont::DemiBold)));
         form->addRow(label, value);

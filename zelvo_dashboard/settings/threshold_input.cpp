@@ -41,16 +41,19 @@ ThresholdInput::ThresholdInput(const QString& caption, std::shared_ptr<StateCell
     }
 }
 
-QString ThresholdInput::textOf(const Json& thresholds, const char* key) {
+QString ThresholdInput::textOf(const Json& thresholds, const char* key, int length) {
     const Json* value = JsonValue::member(thresholds, key);
+    QString text;
     if (!value) {
-        return QString();
+        return text;
     }
     if (value->is_number_integer()) {
-        return QString::number(value->get<qint64>());
+        text = QString::number(value->get<qint64>());
+    } else if (value->is_number()) {
+        text = QString::number(value->get<double>());
+    } else if (value->is_string()) {
+        text = JsonValue::fromStd(value->get<std::string>());
     }
-    if (value->is_number()) {
-        return QString::number(value->get<double>());
-    }
-    return value->is_string() ? JsonValue::fromStd(value->get<std::string>()) : QString();
+    // The input shows no more than this, and what is saved is what it shows.
+    return text.left(length);
 }

@@ -21,8 +21,9 @@ public:
 
     ZelvoTextInput* input() const { return input_; }
 
-    // A threshold as a document holds it (a number or text), as text.
-    static QString textOf(const Json& thresholds, const char* key);
+    // A threshold as a document holds it (a number or text), as text of at
+    // most length characters, as its input shows it.
+    static QString textOf(const Json& thresholds, const char* key, int length);
 
 private:
     ZelvoTextInput* input_;

@@ -73,9 +73,10 @@ void WaterEfficiencyPage::setUp() {
     const Json* thresholds = JsonValue::member(document.json(), "wr_rating_threshold");
     const bool hasThresholds = thresholds && thresholds->is_object();
     excellent_ = StateCell<QString>::of(
-        hasThresholds ? ThresholdInput::textOf(*thresholds, "excellent") : defaultExcellent);
-    good_ = StateCell<QString>::of(hasThresholds ? ThresholdInput::textOf(*thresholds, "good")
-                                                 : defaultGood);
+        hasThresholds ? ThresholdInput::textOf(*thresholds, "excellent", thresholdLength)
+                      : defaultExcellent);
+    good_ = StateCell<QString>::of(
+        hasThresholds ? ThresholdInput::textOf(*thresholds, "good", thresholdLength) : defaultGood);
 }
 
 void WaterEfficiencyPage::main() {
@@ -166,6 +167,7 @@ QCoro::Task<> WaterEfficiencyPage::chooseMeters(Panel panel) {
 
 QCoro::Task<bool> WaterEfficiencyPage::save() {
     if (!consumption_) {
+        co_await ZelvoDialog::message(this, QStringLiteral("still_loading"));
         co_return false;
     }
     bool excellentRead = false;

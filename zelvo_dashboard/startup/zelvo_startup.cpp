@@ -2,6 +2,7 @@
 
 #include "controls/progress_spinner.h"
 #include "dashboard/dashboard_page.h"
+#include "dashboard/display_date_time.h"
 #include "data/dashboard_load.h"
 #include "data/kept_figures.h"
 #include "dialogs/modal_overlay.h"
@@ -61,8 +62,12 @@ QCoro::Task<> ZelvoStartup::start(QPointer<StartPage> page) {
     if (!access.localSettings().lang()) {
         co_await access.setLang(QStringLiteral("EN"));
     }
+    DisplayDateTime::applyLocale(access.stringTable().lang());
     const std::optional<StoredLogin> login = StoredLogin::of(access);
-    if (!co_await TipsDownload::instance().load(page.data())) {
+    // Awaited into a name: GCC 12 resumes a destroyed frame from a co_await
+    // inside a condition.
+    const bool tipsLoaded = co_await TipsDownload::instance().load(page.data());
+    if (!tipsLoaded || !isShown(page)) {
         co_return;
     }
     bool loggedIn = false;

@@ -2,6 +2,7 @@
 
 #include "state/cell_names.h"
 #include "state/global_access.h"
+#include "tiles/carbon_document.h"
 #include "tiles/donut_chart_tile_widget.h"
 #include "tiles/line_graph_tile_widget.h"
 #include "tiles/tile_parts.h"
@@ -13,8 +14,7 @@ namespace {
 const QString category = QStringLiteral("carbonFp");
 
 bool hasSeveralLevels(const Json& document) {
-    const Json* levels = JsonValue::member(document, "levelData");
-    return levels && levels->is_object() && levels->size() > 1;
+    return CarbonDocument::levels(document).size() > 1;
 }
 
 } // namespace

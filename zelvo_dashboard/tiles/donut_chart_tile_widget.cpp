@@ -7,6 +7,7 @@
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"
+#include "tiles/carbon_document.h"
 #include "tiles/line_graph_tile_widget.h"
 #include "tiles/tile_parts.h"
 #include "tiles/tile_pill.h"
@@ -119,30 +120,29 @@ void DonutChartTileWidget::computeSlices() {
         colours_->insert(QStringLiteral("total"), ZelvoColors::inputArea);
         return;
     }
-    const Json* year = lastCompleteYear(JsonValue::member(data_, "years"));
-    duration_ =
-        year && year->is_string() ? JsonValue::fromStd(year->get<std::string>()) : QString();
-    const Json* levels = JsonValue::member(data_, "levelData");
-    if (!levels || !levels->is_object()) {
-        return;
-    }
+    const QStringList years = CarbonDocument::years(data_);
+    duration_ = years.size() >= 2 ? years.at(years.size() - 2) : QString();
     // Levels past the palette are left out: a document the settings page
     // writes has no more than it has colours.
     int n = 0;
-    for (const Json& level : *levels) {
-        if (n == levelColours || !level.is_object()) {
+    for (const Json* level : CarbonDocument::levels(data_)) {
+        if (n == levelColours) {
             break;
         }
         ++n;
         const QString id = QStringLiteral("id") + QString::number(n);
-        const Json* value = lastCompleteYear(JsonValue::member(level, "data"));
+        const Json* value = lastCompleteYear(JsonValue::member(*level, "data"));
         pieData_.insert(id, value && value->is_number() ? value->get<double>() : 0.0);
-        legendNames_.insert(id, JsonValue::text(level, "name").value_or(QString()));
+        legendNames_.insert(id, JsonValue::text(*level, "name").value_or(QString()));
         colours_->insert(id, levelPalette.at(static_cast<size_t>(n - 1)));
     }
 }
 
 void DonutChartTileWidget::showChart() {
+    // The spacings of the last chart go with it.
+    while (QLayoutItem* item = chartLine_->takeAt(0)) {
+        delete item;
+    }
     delete chart_;
     delete legend_;
     legend_ = nullptr;

@@ -1,5 +1,6 @@
 #include "tiles/graph_tile_data.h"
 
+#include "tiles/carbon_document.h"
 #include "tiles/tile_categories.h"
 
 #include "charts/chart_label_builder.h"
@@ -44,34 +45,17 @@ double fromEnd(const std::vector<double>& values, size_t back) {
 
 ChartLabels yearsOf(const Json& document) {
     ChartLabels labels;
-    const auto years = document.find("years");
-    if (years == document.end() || !years->is_array()) {
-        return labels;
-    }
-    for (const Json& year : *years) {
-        QString text;
-        if (year.is_string()) {
-            text = JsonValue::fromStd(year.get<std::string>());
-        } else if (year.is_number_integer()) {
-            text = QString::number(year.get<qint64>());
-        }
-        labels.push_back(ChartLabel{text, true});
+    for (const QString& year : CarbonDocument::years(document)) {
+        labels.push_back(ChartLabel{year, true});
     }
     return labels;
 }
 
 std::vector<double> levelSum(const Json& document) {
     std::vector<double> sums;
-    const auto levels = document.find("levelData");
-    if (levels == document.end() || (!levels->is_object() && !levels->is_array())) {
-        return sums;
-    }
-    for (const Json& level : *levels) {
-        if (!level.is_object()) {
-            continue;
-        }
-        const auto data = level.find("data");
-        if (data != level.end() && data->is_array()) {
+    for (const Json* level : CarbonDocument::levels(document)) {
+        const auto data = level->find("data");
+        if (data != level->end() && data->is_array()) {
             addPoint(sums, *data);
         }
     }

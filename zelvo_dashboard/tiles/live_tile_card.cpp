@@ -23,7 +23,9 @@ constexpr int inset = 10;
 
 LiveTileCard::LiveTileCard(const QString& category, QWidget* body, int screenWidth, QWidget* parent)
     : QWidget(parent), category_(category) {
-    if (!TileCategory::isKnown(category)) {
+    // Only a place without a category is an empty card; one this program
+    // does not know shows its header over an empty body.
+    if (category.isEmpty()) {
         delete body;
         return;
     }

@@ -22,14 +22,19 @@ bool daysDue(const QDateTime& now, QLatin1StringView cell, const QString& label)
     return EnergyTileRules::dailyStale(now, series);
 }
 
-bool due(const QDateTime& now, const WaterPeriodCells::Cells& cells) {
+// The consumption set tells when a period is due; without consumption
+// meters it stays empty, and the recycled set tells instead.
+bool due(const QDateTime& now, const WaterPeriodCells::Cells& cells,
+         const DataSetRequests& requests) {
     if (cells.period == TilePeriod::hours24) {
         return true;
     }
+    const QLatin1StringView cell =
+        requests.meters(cells.consumption).isEmpty() ? cells.recycled : cells.consumption;
     if (cells.period == TilePeriod::months12) {
-        return DataSetRequests::monthDue(now, cells.consumption, QStringLiteral("12m"));
+        return DataSetRequests::monthDue(now, cell, QStringLiteral("12m"));
     }
-    return daysDue(now, cells.consumption,
+    return daysDue(now, cell,
                    cells.period == TilePeriod::days7 ? QStringLiteral("7d")
                                                      : QStringLiteral("30d"));
 }
@@ -46,7 +51,7 @@ QCoro::Task<bool> attempt(QPointer<QObject> guard, QString period, QDateTime now
     const bool noMeters = water.list("wc_meter").isEmpty() && water.list("wr_meter").isEmpty();
     bool complete = true;
     for (const WaterPeriodCells::Cells& cells : WaterPeriodCells::all) {
-        if (!TilePeriod::shows(period, cells.period) || noMeters || !due(now, cells)) {
+        if (!TilePeriod::shows(period, cells.period) || noMeters || !due(now, cells, requests)) {
             continue;
         }
         const auto came =

@@ -81,15 +81,50 @@ QCoro::Task<WebHostClient::Reply> WebHostClient::getTips() const {
     return getJsonObject(QString(tipsPath));
 }
 
+QCoro::Task<WebHostClient::FileReply> WebHostClient::getFile(QUrl url, qint64 maxBytes) const {
+    return fetchBytes(std::move(url), ssl_, transferTimeout_, maxBytes,
+                      QNetworkRequest::SameOriginRedirectPolicy);
+}
+
 QCoro::Task<WebHostClient::Reply> WebHostClient::fetch(QUrl url, QSslConfiguration ssl,
                                                        std::chrono::milliseconds transferTimeout) {
     if (!url.isValid()) {
         co_return failure(QStringLiteral("not a web host address"));
     }
+    const FileReply body =
+        co_await fetchBytes(std::move(url), std::move(ssl), transferTimeout, maxBodyBytes,
+                            QNetworkRequest::NoLessSafeRedirectPolicy);
+    if (body.tooLarge) {
+        co_return failure(QStringLiteral("document larger than %1 bytes").arg(maxBodyBytes));
+    }
+    if (!body.content) {
+        co_return failure(body.error);
+    }
+    std::optional<Json> document = JsonText::parse(*body.content);
+    if (!document) {
+        co_return failure(QStringLiteral("not JSON"));
+    }
+    if (!document->is_object()) {
+        co_return failure(QStringLiteral("not a JSON object"));
+    }
+    co_return Reply{std::move(document), QString()};
+}
+
+QCoro::Task<WebHostClient::FileReply>
+WebHostClient::fetchBytes(QUrl url, QSslConfiguration ssl,
+                          std::chrono::milliseconds transferTimeout, qint64 maxBytes,
+                          QNetworkRequest::RedirectPolicy redirects) {
+    const auto failed = [](const QString& error, bool tooLarge = false) {
+        return FileReply{std::nullopt, error, tooLarge};
+    };
+    if (!url.isValid() || url.scheme() != QLatin1StringView("https")) {
+        co_return failed(QStringLiteral("not a web host address"));
+    }
     const std::unique_ptr<QNetworkAccessManager, DeleteLater> manager(new QNetworkAccessManager);
     QNetworkRequest request(url);
     request.setSslConfiguration(ssl);
     request.setTransferTimeout(int(transferTimeout.count()));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
     QNetworkReply* reply = manager->get(request);
@@ -97,8 +132,8 @@ QCoro::Task<WebHostClient::Reply> WebHostClient::fetch(QUrl url, QSslConfigurati
     // manager goes.
     const auto tooLarge = std::make_shared<bool>(false);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, tooLarge](qint64 received, qint64 total) {
-                         if (!*tooLarge && (received > maxBodyBytes || total > maxBodyBytes)) {
+                     [reply, tooLarge, maxBytes](qint64 received, qint64 total) {
+                         if (!*tooLarge && (received > maxBytes || total > maxBytes)) {
                              *tooLarge = true;
                              QMetaObject::invokeMethod(reply, &QNetworkReply::abort,
                                                        Qt::QueuedConnection);
@@ -107,25 +142,18 @@ QCoro::Task<WebHostClient::Reply> WebHostClient::fetch(QUrl url, QSslConfigurati
     co_await reply;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (*tooLarge || reply->bytesAvailable() > maxBodyBytes) {
-        co_return failure(QStringLiteral("document larger than %1 bytes").arg(maxBodyBytes));
+    if (*tooLarge || reply->bytesAvailable() > maxBytes) {
+        co_return failed(QStringLiteral("larger than %1 bytes").arg(maxBytes), true);
     }
     if (status.isValid() && status.toInt() != 200) {
-        co_return failure(QStringLiteral("HTTP ") + status.toString());
+        co_return failed(QStringLiteral("HTTP ") + status.toString());
     }
     if (reply->error() == QNetworkReply::OperationCanceledError) {
         // Nothing else here cancels a reply.
-        co_return failure(QStringLiteral("transfer timed out"));
+        co_return failed(QStringLiteral("transfer timed out"));
     }
     if (reply->error() != QNetworkReply::NoError) {
-        co_return failure(reply->errorString());
+        co_return failed(reply->errorString());
     }
-    std::optional<Json> document = JsonText::parse(reply->read(maxBodyBytes));
-    if (!document) {
-        co_return failure(QStringLiteral("not JSON"));
-    }
-    if (!document->is_object()) {
-        co_return failure(QStringLiteral("not a JSON object"));
-    }
-    co_return Reply{std::move(document), QString()};
+    co_return FileReply{reply->read(maxBytes), QString(), false};
 }

@@ -3,6 +3,7 @@
 #include "state/json.h"
 
 #include <QCoro/QCoroTask>
+#include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
@@ -30,6 +31,12 @@ public:
         std::optional<Json> document;
         QString error;
     };
+    // Either the body or why there is none.
+    struct FileReply {
+        std::optional<QByteArray> content;
+        QString error;
+        bool tooLarge = false;
+    };
 
     // Reads the certificates of web_ca_file once.
     explicit WebHostClient(const InstallationSettings& settings,
@@ -50,10 +57,17 @@ public:
     // may go away while this runs.
     QCoro::Task<Reply> getJsonObject(QString path) const;
     QCoro::Task<Reply> getTips() const;
+    // GET of any address over TLS with the same trust, bounded in time and
+    // to maxBytes, following redirects within the address's origin only.
+    QCoro::Task<FileReply> getFile(QUrl url, qint64 maxBytes) const;
 
 private:
     static QCoro::Task<Reply> fetch(QUrl url, QSslConfiguration ssl,
                                     std::chrono::milliseconds transferTimeout);
+    static QCoro::Task<FileReply> fetchBytes(QUrl url, QSslConfiguration ssl,
+                                             std::chrono::milliseconds transferTimeout,
+                                             qint64 maxBytes,
+                                             QNetworkRequest::RedirectPolicy redirects);
 
     QString webHost_;
     QSslConfiguration ssl_;

@@ -1,5 +1,7 @@
 #include "settings/settings_document.h"
 
+#include <QLocale>
+
 #include "session/zelvo_controller.h"
 #include "state/global_access.h"
 
@@ -73,6 +75,23 @@ std::optional<double> SettingsDocument::size() const {
         }
     }
     return value > 0 ? std::optional<double>(value) : std::nullopt;
+}
+
+QString SettingsDocument::sizeText() const {
+    const auto it = document_.find("size");
+    if (it == document_.end()) {
+        return {};
+    }
+    if (it->is_string()) {
+        return JsonValue::fromStd(it->get<std::string>());
+    }
+    if (it->is_number_integer()) {
+        return QString::number(it->get<qint64>());
+    }
+    if (it->is_number()) {
+        return QString::number(it->get<double>(), 'f', QLocale::FloatingPointShortest);
+    }
+    return {};
 }
 
 QCoro::Task<bool> SettingsDocument::save(GlobalAccess& access, QString storedName, QString cellName,

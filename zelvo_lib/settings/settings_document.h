@@ -36,6 +36,9 @@ public:
     std::optional<int> number(const char* key) const;
     // The building's floor area: decimal text or a number, above zero.
     std::optional<double> size() const;
+    // The floor area as written: a text as it is, a number in its shortest
+    // form; empty for anything else.
+    QString sizeText() const;
 
     // Saves the document under its stored name and, when it worked, publishes
     // it anew under the cell name (none: nothing is published).

@@ -1,51 +1,21 @@
 #include "dialogs/titled_dialog.h"
 
 #include "controls/std_icon_button.h"
+#include "dialogs/growing_panel.h"
 #include "dialogs/modal_overlay.h"
 #include "style/words.h"
-#include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
-
-namespace {
-
-// Rounded and drawn at a scale about its centre while it grows in.
-class TitledPanel : public QWidget {
-public:
-    void setScale(qreal scale) {
-        scale_ = scale;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(rect().center());
-        painter.scale(scale_, scale_);
-        painter.translate(-rect().center());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(ZelvoColors::background));
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    }
-
-private:
-    qreal scale_ = 1;
-};
-
-} // namespace
 
 namespace TitledDialog {
 
 ModalOverlay* open(QWidget* context, const QString& titleKey, QWidget* content, QWidget* footer,
                    bool dismissible) {
-    auto* panel = new TitledPanel;
+    auto* panel = new GrowingPanel(8);
     panel->setObjectName(QStringLiteral("TitledDialog"));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(20, 12, 12, 20);
@@ -78,16 +48,7 @@ ModalOverlay* open(QWidget* context, const QString& titleKey, QWidget* content, 
     if (!overlay) {
         return nullptr;
     }
-    // The panel keeps its place and size; only its drawing grows, and the
-    // children appear once it has.
-    auto* grow = new QVariantAnimation(panel);
-    grow->setStartValue(0.8);
-    grow->setEndValue(1.0);
-    grow->setDuration(scaleInMs);
-    grow->setEasingCurve(QEasingCurve::OutCubic);
-    QObject::connect(grow, &QVariantAnimation::valueChanged, panel,
-                     [panel](const QVariant& value) { panel->setScale(value.toReal()); });
-    grow->start(QAbstractAnimation::DeleteWhenStopped);
+    panel->growIn();
     return overlay;
 }
 

@@ -10,8 +10,6 @@ class QWidget;
 // The cross, or a tap beside a dismissible one, closes it with nothing.
 namespace TitledDialog {
 
-inline constexpr int scaleInMs = 150;
-
 // Opens over the screen area of context; nothing when there is none. The
 // dialog owns content and footer. A dialog that is not dismissible ignores
 // taps beside it: only the cross or its own buttons close it.

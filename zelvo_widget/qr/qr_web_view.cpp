@@ -3,8 +3,7 @@
 #include "controls/progress_spinner.h"
 #include "link/web_host_client.h"
 #include "page/page_scaffold.h"
-#include "qr/qr_browser_loader.h"
-#include "qr/qr_browser_policy.h"
+#include "qr/qr_browser_process.h"
 #include "state/console_log.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
@@ -48,8 +47,6 @@ QrWebView::QrWebView(bool fromImage, QString titleKey, WebHost webHost, QWidget*
     auto* centred = new QVBoxLayout(waiting_);
     centred->addWidget(progress_, 0, Qt::AlignCenter);
     pageArea_->addWidget(waiting_);
-    auto* holderLayout = new QVBoxLayout(pageHolder_);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
     pageArea_->addWidget(pageHolder_);
     column->addWidget(area);
 
@@ -74,24 +71,39 @@ QUrl QrWebView::address(const QString& webHost, bool fromImage) {
 }
 
 bool QrWebView::isInitialised() const {
-    return browser_ && browser_->isInitialised();
+    return browser_ && browser_->isRunning();
 }
 
 bool QrWebView::showsPage() const {
     return pageArea_->currentWidget() == pageHolder_;
 }
 
-QWidget* QrWebView::pageWidget() const {
-    return isInitialised() ? browser_->widget() : nullptr;
+QCoro::Task<> QrWebView::close() {
+    closed_ = true;
+    std::unique_ptr<QrBrowserProcess> browser = std::move(browser_);
+    markNeedsBuild();
+    if (browser) {
+        co_await browser->close();
+    }
 }
 
-void QrWebView::close() {
-    closed_ = true;
-    if (isInitialised()) {
-        browser_->stop();
+QRect QrWebView::pageRect() const {
+    return QRect(pageHolder_->mapToGlobal(QPoint(0, 0)), pageHolder_->size());
+}
+
+bool QrWebView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        if (browser_) {
+            browser_->place(pageRect());
+        }
+        break;
+    default:
+        break;
     }
-    browser_.reset();
-    markNeedsBuild();
+    return ZelvoWidget::eventFilter(watched, event);
 }
 
 void QrWebView::initView() {
@@ -103,23 +115,20 @@ void QrWebView::initView() {
         ConsoleLog::line(QStringLiteral("ERR: the QR page has no web host address"));
         return;
     }
+    auto browser = std::make_unique<QrBrowserProcess>();
+    connect(browser.get(), &QrBrowserProcess::addressChanged, this,
+            [notifier = urlNotifier_] { notifier->set(true); });
+    // A browser that dies leaves the indicator behind, not a hole.
+    connect(browser.get(), &QrBrowserProcess::ended, this, [this] { markNeedsBuild(); });
     QString error;
-    QrBrowserFactory* factory = QrBrowserLoader::factory(&error);
-    if (!factory) {
-        ConsoleLog::line(QStringLiteral("ERR: the QR browser cannot load: ") + error);
-        return;
-    }
-    std::unique_ptr<QrBrowser> browser =
-        factory->create(QrBrowserPolicy::make(webHost_.address, webHost_.caFile));
-    error = browser->initialise();
-    if (!error.isEmpty()) {
+    if (!browser->start({url, webHost_.address, webHost_.caFile, webHost_.folder, pageRect()},
+                        &error)) {
         ConsoleLog::line(QStringLiteral("ERR: the QR browser cannot start: ") + error);
         return;
     }
     browser_ = std::move(browser);
-    pageHolder_->layout()->addWidget(browser_->widget());
-    browser_->setAddressHandler([notifier = urlNotifier_](const QUrl&) { notifier->set(true); });
-    browser_->load(url);
+    pageHolder_->installEventFilter(this);
+    window()->installEventFilter(this);
 }
 
 void QrWebView::build() {

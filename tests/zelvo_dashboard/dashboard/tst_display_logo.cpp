@@ -1,7 +1,9 @@
+#include "controls/zelvo_button.h"
 #include "controls/zelvo_text_input.h"
 #include "dashboard/dashboard_page.h"
 #include "dashboard/display_logo.h"
 #include "dashboard/maker_logo_button.h"
+#include "dialogs/growing_panel.h"
 #include "dialogs/modal_overlay.h"
 #include "global_access_fixture.h"
 #include "page/screen_area.h"
@@ -59,17 +61,59 @@ private Q_SLOTS:
         QCOMPARE(logo_->password()->value(), QString());
     }
 
-    // The right password with Enter: the settings in place of the dashboard,
-    // with the page stack emptied.
+    // A box of 400 by 100 that grows in like the other dialogs, its button
+    // inside it.
+    void dialogGrowsInAtItsSize() {
+        logo_->displayPasswordDialog();
+        auto* panel = logo_->passwordDialog()->findChild<GrowingPanel*>();
+        QVERIFY(panel);
+        QCOMPARE(panel->size(), DisplayLogo::unlockDialogSize);
+        QVERIFY(panel->scale() < 1);
+        QTRY_COMPARE(panel->scale(), 1.0);
+        const ZelvoButton* done = doneButton();
+        QVERIFY(done);
+        QVERIFY(panel->rect().contains(QRect(done->mapTo(panel, QPoint()), done->size())));
+    }
+
+    // The right password with Enter or the done button: the settings in
+    // place of the dashboard, with the page stack emptied.
+    void rightPasswordOpensTheSettings_data() {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("done") << true;
+    }
     void rightPasswordOpensTheSettings() {
+        QFETCH(bool, byButton);
         logo_->displayPasswordDialog();
         QLineEdit* edit = dialogInput();
         QVERIFY(edit);
         QTest::keyClicks(edit, QStringLiteral("tulip"));
-        QTest::keyClick(edit, Qt::Key_Return);
+        if (byButton) {
+            QTest::mouseClick(doneButton(), Qt::LeftButton);
+        } else {
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
         QTRY_VERIFY(qobject_cast<SettingPage*>(navigator_->top()));
         QTRY_COMPARE(navigator_->count(), 1);
         QVERIFY(ZelvoPageController::instance().pages().isEmpty());
+    }
+
+    // An empty entry never unlocks, not even when the stored password is an
+    // empty text.
+    void emptyEntryNeverUnlocks() {
+        LocalSettings& settings = GlobalAccess::rsys().localSettings();
+        QVERIFY(QCoro::waitFor(settings.setUnlockPassword(QString())));
+        for (const bool byButton : {false, true}) {
+            logo_->displayPasswordDialog();
+            if (byButton) {
+                QTest::mouseClick(doneButton(), Qt::LeftButton);
+            } else {
+                QTest::keyClick(dialogInput(), Qt::Key_Return);
+            }
+            QTRY_VERIFY(!logo_->passwordDialog());
+            QCOMPARE(navigator_->top(), page_);
+        }
+        QVERIFY(QCoro::waitFor(settings.setUnlockPassword(QStringLiteral("tulip"))));
     }
 
     // A wrong password closes the dialog and nothing else happens; Escape
@@ -106,6 +150,10 @@ private:
     QLineEdit* dialogInput() const {
         ModalOverlay* overlay = logo_->passwordDialog();
         return overlay ? overlay->findChild<QLineEdit*>() : nullptr;
+    }
+    ZelvoButton* doneButton() const {
+        ModalOverlay* overlay = logo_->passwordDialog();
+        return overlay ? overlay->findChild<ZelvoButton*>() : nullptr;
     }
 
     QTemporaryDir dir_;

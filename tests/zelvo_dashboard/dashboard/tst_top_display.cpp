@@ -65,7 +65,8 @@ private Q_SLOTS:
         QCOMPARE(header.height(), qRound(screen.height() * 0.375));
         QCOMPARE(header.offlineMarker()->isHidden(), status == QLatin1StringView("login"));
 
-        const QRect inner = header.rect().adjusted(14, 14, -6, 0);
+        const QRect inner = header.panel();
+        QCOMPARE(inner, header.rect().adjusted(14, 14, -6, 0));
         for (const QLabel* label : header.findChildren<QLabel*>()) {
             if (!label->isVisibleTo(&header)) {
                 continue;
@@ -79,13 +80,18 @@ private Q_SLOTS:
         QVERIFY(header.dateTime()->geometry().bottom() < header.location()->geometry().top());
         QVERIFY(header.location()->geometry().bottom() <= header.height());
 
-        // A blue panel with rounded corners.
+        // A blue panel with rounded corners, inset by its margins: the side
+        // panel shows around it.
         QImage image(header.size(), QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         header.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
-        QVERIFY(near(image.pixel(header.width() - 3, header.height() / 2), ZelvoColors::Std::blue));
-        QVERIFY(near(image.pixel(header.width() / 2, 5), ZelvoColors::Std::blue));
+        QCOMPARE(qAlpha(image.pixel(inner.topLeft())), 0);
+        QCOMPARE(qAlpha(image.pixel(7, header.height() / 2)), 0);
+        QCOMPARE(qAlpha(image.pixel(header.width() / 2, 7)), 0);
+        QCOMPARE(qAlpha(image.pixel(header.width() - 3, header.height() / 2)), 0);
+        QVERIFY(near(image.pixel(inner.right() - 3, header.height() / 2), ZelvoColors::Std::blue));
+        QVERIFY(near(image.pixel(inner.left() + 3, header.height() / 2), ZelvoColors::Std::blue));
+        QVERIFY(near(image.pixel(header.width() / 2, inner.top() + 5), ZelvoColors::Std::blue));
     }
 };
 

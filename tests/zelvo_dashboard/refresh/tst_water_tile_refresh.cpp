@@ -113,7 +113,8 @@ private Q_SLOTS:
     }
 
     // Without meters nothing can come: the refresh asks nothing and is done.
-    // A recycled-water list alone is asked for and completes.
+    // A recycled-water list alone is asked for and completes, and its sets
+    // decide when they are due again: an hour on only the hours are asked.
     void meterListsThatAreEmpty() {
         RefreshRig rig;
         QVERIFY(rig.start("2024-03-16T00:00:00"));
@@ -132,6 +133,12 @@ private Q_SLOTS:
         QVERIFY(cellValue(wc30d)->empty());
         QVERIFY(cellValue(wr30d)->contains("wm-3"));
         QCOMPARE(tile.parts().size(), 4);
+        const int hours = rig.requests("get24h_meter");
+        const int months = rig.requests("monthly_meter");
+        QCoro::waitFor(tile.updateData(at("2024-03-16T01:00:00")));
+        QCOMPARE(rig.requests("get24h_meter"), hours + 4);
+        QCOMPARE(rig.requests("daily_meter"), 8);
+        QCOMPARE(rig.requests("monthly_meter"), months);
     }
 
     // A controller that refuses the hours: the chain retries a minute on and

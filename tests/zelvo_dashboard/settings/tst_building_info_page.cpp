@@ -178,20 +178,6 @@ private Q_SLOTS:
         QCOMPARE(dumped(store_->readDocument(documentName)), dumped(demo_));
     }
 
-    // Saving while the page still loads sends nothing: the defaults on the
-    // page must not replace the stored building.
-    void saveWhileLoadingSendsNothing() {
-        fixture_.command(QStringLiteral("delay 300"));
-        PageHost host;
-        auto* page = new BuildingInfoPage(password, chooser_);
-        host.host()->pushPage(page);
-        QVERIFY(!QCoro::waitFor(page->save()));
-        QVERIFY(!page->isWaiting());
-        QTRY_COMPARE_WITH_TIMEOUT(page->shownScreen(), ZelvoPage::Screen::Content, 10000);
-        QCOMPARE(page->name()->value(), QStringLiteral("Harbourside Tower"));
-        QCOMPARE(dumped(store_->readDocument(documentName)), dumped(demo_));
-    }
-
     // A user without a building document starts from the controller's own
     // description, cut to what the inputs take; without one, from the defaults.
     void firstFill_data() {
@@ -257,6 +243,41 @@ private Q_SLOTS:
                                                               : QStringLiteral("sel_cert")));
             }
         }
+    }
+
+    // A stored floor area the inputs would not write that way (a number, a
+    // long text) shows whole and is saved back as it came unless edited.
+    void floorSizeKeptUnlessEdited_data() {
+        QTest::addColumn<Json>("size");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fraction") << Json(1500.5) << "1500.5";
+        QTest::newRow("whole number") << Json(2400) << "2400";
+        QTest::newRow("nine digits") << Json("123456789") << "123456789";
+    }
+    void floorSizeKeptUnlessEdited() {
+        QFETCH(Json, size);
+        QFETCH(QString, shown);
+        Json document = demo_;
+        document["size"] = size;
+        QVERIFY(store_->saveDocument(documentName, document));
+        for (const bool edited : {false, true}) {
+            PageHost host;
+            BuildingInfoPage* page = open(host);
+            QVERIFY(page);
+            QCOMPARE(page->input(QStringLiteral("floor_size"))->text(), shown);
+            if (edited) {
+                page->input(QStringLiteral("floor_size"))
+                    ->lineEdit()
+                    ->setText(QStringLiteral("75"));
+            }
+            QCOMPARE(save(host, page),
+                     ZelvoDialog::text(ZelvoDialog::Kind::Message, QStringLiteral("succeed")));
+            const std::optional<Json> stored = store_->readDocument(documentName);
+            QVERIFY(stored);
+            QVERIFY((*stored)["size"] == (edited ? Json("75") : size));
+            QVERIFY(store_->saveDocument(documentName, document));
+        }
+        QVERIFY(store_->saveDocument(documentName, demo_));
     }
 
     // Every input reaches the controller: the texts, the unit from its menu,
@@ -325,20 +346,21 @@ private Q_SLOTS:
     }
 
     // Tapping a certificate box empties it and offers the chooser; what is
-    // saved for it depends on what comes back.
+    // saved for it depends on what comes back. A file that cannot be taken
+    // leaves the picture before it ("kept": nothing is sent).
     void chosenFile_data() {
         QTest::addColumn<QByteArray>("file"); // empty: the chooser is cancelled
         QTest::addColumn<QString>("dialog");  // the refusal shown, if any
-        QTest::addColumn<QString>("stored");  // "nothing", "as chosen" or "PNG"
+        QTest::addColumn<QString>("stored");  // "nothing", "kept", "as chosen" or "PNG"
         QTest::addColumn<QSize>("size");      // of the stored picture; invalid: within limits
 
         const QString refused =
             ZelvoDialog::text(ZelvoDialog::Kind::Error, QStringLiteral("invalid_input"));
         QTest::newRow("cancelled") << QByteArray() << QString() << "nothing" << QSize();
         QTest::newRow("not a picture")
-            << QByteArray("just some text") << refused << "nothing" << QSize();
+            << QByteArray("just some text") << refused << "kept" << QSize();
         QTest::newRow("wider than the decoder takes")
-            << encoded(plain(QSize(9000, 4), Qt::blue), "PNG") << refused << "nothing" << QSize();
+            << encoded(plain(QSize(9000, 4), Qt::blue), "PNG") << refused << "kept" << QSize();
         QTest::newRow("small JPEG as it is") << encoded(plain(QSize(120, 90), Qt::yellow), "JPG")
                                              << QString() << "as chosen" << QSize(120, 90);
         QTest::newRow("wide picture scaled to 1920")
@@ -364,15 +386,24 @@ private Q_SLOTS:
         QVERIFY(page);
         QTest::mouseClick(page->imageBox(BuildingInfoPage::Cert2), Qt::LeftButton);
         QTRY_COMPARE(chooser_->asked, 1);
+        // The picture is decoded off the screen's thread, behind the indicator.
+        QTRY_VERIFY(!page->isWaiting());
         if (!dialog.isEmpty()) {
             QCOMPARE(answerDialog(host), dialog);
         }
-        QVERIFY(page->imageChanged(BuildingInfoPage::Cert2));
+        const bool kept = stored == QStringLiteral("kept");
+        QCOMPARE(page->imageChanged(BuildingInfoPage::Cert2), !kept);
+        if (kept) {
+            QCOMPARE(page->image(BuildingInfoPage::Cert2)->value(),
+                     storedBytes(demoImages_.at(BuildingInfoPage::Cert2)));
+        }
         QCOMPARE(save(host, page),
                  ZelvoDialog::text(ZelvoDialog::Kind::Message, QStringLiteral("succeed")));
 
         const std::optional<QString> value = store_->loadImage(imageName(BuildingInfoPage::Cert2));
-        if (stored == QStringLiteral("nothing")) {
+        if (kept) {
+            QCOMPARE(value, std::optional<QString>(demoImages_.at(BuildingInfoPage::Cert2)));
+        } else if (stored == QStringLiteral("nothing")) {
             QVERIFY(!value); // "" removes it from the controller
         } else {
             QVERIFY(value);

@@ -203,6 +203,30 @@ private Q_SLOTS:
         QCOMPARE(page->value(1, 2)->value(), kept);
     }
 
+    // A document from elsewhere with seven levels and long names: six levels
+    // with names of eight characters, and that is what a save writes.
+    void loadedBeyondTheInputs() {
+        Json document = lettered(7);
+        for (auto& [key, level] : document["levelData"].items()) {
+            level["name"] = "Level number " + key;
+        }
+        QVERIFY(fixture_.store(carbonDocument, document));
+        QVERIFY(fixture_.login());
+        PageHost host;
+        auto* page = new CarbonFpSettingPage;
+        QVERIFY(host.show(page));
+        QCOMPARE(page->levelCount(), CarbonLevelTable::maxLevels);
+        QCOMPARE(page->name(1)->value(), QStringLiteral("Level nu"));
+        QCOMPARE(page->table()->nameInput(1)->text(), page->name(1)->value());
+        QVERIFY(QCoro::waitFor(page->preview()));
+        const Json saved = page->document();
+        QCOMPARE(saved.at("levelData").size(), size_t(CarbonLevelTable::maxLevels));
+        for (const auto& [key, level] : saved.at("levelData").items()) {
+            QCOMPARE(QString::fromStdString(level.at("name").get<std::string>()),
+                     QStringLiteral("Level nu"));
+        }
+    }
+
     // Names are cut at eight characters.
     void nameLength() {
         QVERIFY(fixture_.login());

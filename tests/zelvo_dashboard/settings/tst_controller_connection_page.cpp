@@ -103,6 +103,23 @@ private Q_SLOTS:
         QCOMPARE(page_->entries().at(1)->mac(), QStringLiteral("DD"));
     }
 
+    // Refresh pressed while a search runs: nothing more is asked, and the
+    // one search fills the list.
+    void oneDiscoveryAtATime() {
+        bool firstDone = false;
+        bool secondDone = false;
+        QCoro::connect(page_->refreshList(), page_.data(), [&firstDone] { firstDone = true; });
+        QVERIFY(page_->isSearching());
+        QCoro::connect(page_->refreshList(), page_.data(), [&secondDone] { secondDone = true; });
+        QCoreApplication::processEvents();
+        QVERIFY(secondDone);
+        QVERIFY(!firstDone);
+        QVERIFY(page_->isSearching());
+        QTRY_VERIFY(firstDone);
+        QVERIFY(!page_->isSearching());
+        QCOMPARE(page_->entries().size(), 1);
+    }
+
     // The QR button's sheet opens the scan page; coming back puts the
     // controllers of the registration files in place of the discovered ones.
     void qrRegistrationReplacesTheList() {

@@ -79,6 +79,24 @@ private Q_SLOTS:
         QCOMPARE(page->excellent()->value(), QStringLiteral("12345"));
     }
 
+    // A stored threshold longer than the input takes is cut when loaded, so
+    // that the value kept is the one shown.
+    void loadedThresholdsAreCut() {
+        QVERIFY(fixture_.store(
+            energyDocument,
+            Json{{"meter", Json::array()},
+                 {"eui_rating_threshold", Json{{"excellent", 1234567}, {"good", "98765432"}}}}));
+        QVERIFY(fixture_.login());
+        PageHost host;
+        auto* page = new EnergySettingPage;
+        QVERIFY(host.show(page));
+        QCOMPARE(page->excellent()->value(), QStringLiteral("12345"));
+        QCOMPARE(page->good()->value(), QStringLiteral("98765"));
+        auto* excellent =
+            page->findChild<QWidget*>(QStringLiteral("excellent"))->findChild<ZelvoTextInput*>();
+        QCOMPARE(excellent->text(), page->excellent()->value());
+    }
+
     void thresholds_data() {
         QTest::addColumn<QString>("excellent");
         QTest::addColumn<QString>("good");
@@ -245,6 +263,28 @@ private Q_SLOTS:
         QCOMPARE(EditorFixture::answer(host.screen()), EditorFixture::messageText("succeed"));
         QVERIFY(QCoro::waitFor(std::move(result)));
         QVERIFY(fixture_.stored(energyDocument)["eui_period"] == saved.toStdString());
+    }
+
+    // A stored period the page cannot read, or a month it cannot show, is
+    // saved back untouched when the installer leaves the period alone.
+    void unreadablePeriodIsKept_data() {
+        QTest::addColumn<Json>("period");
+        QTest::newRow("not a number") << Json("soon");
+        QTest::newRow("month out of range") << Json("15");
+        QTest::newRow("a number") << Json(3);
+    }
+    void unreadablePeriodIsKept() {
+        QFETCH(Json, period);
+        QVERIFY(
+            fixture_.store(energyDocument, Json{{"meter", Json::array()}, {"eui_period", period}}));
+        QVERIFY(fixture_.login());
+        PageHost host;
+        auto* page = new EnergySettingPage;
+        QVERIFY(host.show(page));
+        auto result = page->save();
+        QCOMPARE(EditorFixture::answer(host.screen()), EditorFixture::messageText("succeed"));
+        QVERIFY(QCoro::waitFor(std::move(result)));
+        QVERIFY(fixture_.stored(energyDocument)["eui_period"] == period);
     }
 
     // Without the point list (the controller refuses it) there is nothing to

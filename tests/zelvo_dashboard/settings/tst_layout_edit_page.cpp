@@ -505,6 +505,23 @@ private Q_SLOTS:
         QVERIFY(!(*stored)["positionData"]["2"].contains("period"));
     }
 
+    // An energy document that was not loaded (a failed read leaves an empty
+    // one) is not saved with the layout: the controller keeps its meters,
+    // thresholds and period.
+    void unloadedEnergyIsNotSaved() {
+        GlobalAccess::rsys().publish(CellName::energySettings, Json::object());
+        auto* page = new LayoutEditPage(QStringLiteral("t401"));
+        QVERIFY(host_->show(page));
+        SelectCategoryPage* sheet = openSheet(page, 2);
+        QVERIFY(sheet);
+        pick(*sheet, "carbon_fp", "");
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(page->saveButton()), Qt::LeftButton);
+        QTRY_COMPARE(dialogText(host_->screen()), word(QStringLiteral("succeed")));
+        const std::optional<Json> stored = store_->readDocument(layoutName);
+        QVERIFY(stored && (*stored)["positionData"]["2"]["cat"] == Json("carbon_fp"));
+        QVERIFY(store_->readDocument(energyName) == demoEnergy_);
+    }
+
 private:
     // Taps the tile and answers its category sheet once it has its buttons.
     SelectCategoryPage* openSheet(LayoutEditPage* page, int position) {

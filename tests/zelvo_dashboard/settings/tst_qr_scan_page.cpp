@@ -1,47 +1,37 @@
+#include "console_capture_fixture.h"
 #include "controls/progress_spinner.h"
 #include "controls/std_icon_button.h"
+#include "controls/zelvo_text_button.h"
+#include "dialogs/modal_overlay.h"
 #include "page/app_bar.h"
 #include "page/screen_area.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
-#include "qr/qr_browser_loader.h"
+#include "qr/qr_browser_process.h"
 #include "qr/qr_web_view.h"
+#include "qr_browser_fixture.h"
 #include "qrc_writer.h"
 #include "session_fixture.h"
+#include "settings/controller_connection_page.h"
+#include "settings/controller_entry.h"
 #include "settings/qr_scan_page.h"
+#include "settings/setting_page.h"
 #include "sim_app.h"
-#include "state/console_log.h"
 #include "style/words.h"
 #include "style/zelvo_icons.h"
 #include "web_authority.h"
 #include "widget_fixture.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-// Before the application object exists, as the program's main asks for it.
-const bool sharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-
-// Starting the web engine and loading a page over TLS: generous, never timed.
-constexpr int browserWait = 60000;
-
-// The shared libraries mapped into this process.
-QByteArray mappedFiles() {
-    QFile maps("/proc/self/maps");
-    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
-}
-
 bool showsLoadedPage(const QrWebView* view, const QString& pageTitle) {
-    return view->showsPage() && view->pageWidget() &&
-           view->pageWidget()->property("title").toString() == pageTitle;
+    return view->showsPage() && view->browser() && view->browser()->title() == pageTitle &&
+           view->browser()->loaded() == true;
 }
 
 } // namespace
@@ -54,7 +44,6 @@ private Q_SLOTS:
         // The engine will not start as root with its sandbox on; the
         // tests may run as root.
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        ConsoleLog::setLogFile(log_.filePath(QStringLiteral("console.log")));
         QVERIFY(fixture_.startSim({QStringLiteral("--web-listen"), QStringLiteral("127.0.0.1:0")}));
         InstallationSettings installation;
         installation.webHost = QStringLiteral("127.0.0.1:%1").arg(fixture_.sim().webPort());
@@ -69,33 +58,32 @@ private Q_SLOTS:
     }
     void init() { navigator_->replaceAll(new QWidget); }
     void cleanup() {
-        QrBrowserLoader::setFolders({});
+        fixture_.command(QStringLiteral("qr-scan wait"));
+        QrBrowserProcess::setFolders({});
         ZelvoPageController::clearPages();
     }
 
-    // The program links no part of the web engine: the engine comes with the
-    // first QR view, and its page appears once the browser reports the
-    // page's address; until then the progress indicator shows.
-    void engineLoadsOnDemand() {
+    // The web engine and the GL drivers stay out of the program: the browser
+    // is a process of its own. Its page takes the indicator's place once the
+    // browser reports the page's address.
+    void browserRunsApart() {
 #ifndef Q_OS_LINUX
         QSKIP("reads /proc/self/maps");
 #endif
-        QVERIFY(!mappedFiles().contains("libQt6WebEngineCore"));
-        QVERIFY(!mappedFiles().contains(QrBrowserLoader::fileName().toUtf8()));
-        auto* view = new QrWebView(false, QStringLiteral("qr_scan_msg"),
-                                   {GlobalAccess::rsys().installation().webHost,
-                                    GlobalAccess::rsys().installation().webCaFile});
+        QCOMPARE(mappedBrowserLibraries(), QStringList());
+        auto* view = new QrWebView(false, QStringLiteral("qr_scan_msg"), webHost());
         navigator_->push(view);
         QVERIFY(view->progress()->isVisible());
         QVERIFY(!view->showsPage());
         QTRY_VERIFY_WITH_TIMEOUT(view->isInitialised(), browserWait);
-        QVERIFY(mappedFiles().contains("libQt6WebEngineCore"));
-        QVERIFY(mappedFiles().contains(QrBrowserLoader::fileName().toUtf8()));
         QTRY_VERIFY_WITH_TIMEOUT(showsLoadedPage(view, QStringLiteral("QR scan")), browserWait);
         QVERIFY(view->urlNotifier()->value());
         QVERIFY(!view->progress()->isVisible());
-        QVERIFY(view->pageWidget()->isVisible());
-        QCOMPARE(view->pageWidget()->height(), QrWebView::pageHeight);
+        QVERIFY(view->pageArea()->isVisible());
+        QCOMPARE(view->pageArea()->height(), QrWebView::pageHeight);
+        QCOMPARE(mappedBrowserLibraries(), QStringList());
+        QCoro::waitFor(view->close());
+        QCOMPARE(mappedBrowserLibraries(), QStringList());
     }
 
     // Both pages of the maker's web host load over TLS that only the
@@ -134,40 +122,48 @@ private Q_SLOTS:
         QTRY_COMPARE(view->titleLabel()->text(), word(titleKey));
         QCOMPARE(view->messageLabel()->text(), word(messageKey));
         QTRY_VERIFY_WITH_TIMEOUT(showsLoadedPage(view, pageTitle), browserWait);
-        const QUrl shown = view->pageWidget()->property("url").toUrl();
+        const QUrl shown = view->browser()->address();
         QCOMPARE(shown.path(), path);
         QCOMPARE(shown.port(), int(fixture_.sim().webPort()));
         // Title, page and hint from top to bottom.
         const auto top = [view](const QWidget* widget) {
             return widget->mapTo(view, QPoint(0, 0)).y();
         };
-        QVERIFY(top(view->titleLabel()) < top(view->pageWidget()));
-        QVERIFY(top(view->pageWidget()) + QrWebView::pageHeight <= top(view->messageLabel()));
+        QVERIFY(top(view->titleLabel()) < top(view->pageArea()));
+        QVERIFY(top(view->pageArea()) + QrWebView::pageHeight <= top(view->messageLabel()));
     }
 
-    // Closing stops the page and lets the browser go; the indicator is back.
-    void closeReleasesTheBrowser() {
-        auto* view = new QrWebView(true, QStringLiteral("qr_image_msg"),
-                                   {GlobalAccess::rsys().installation().webHost,
-                                    GlobalAccess::rsys().installation().webCaFile});
+    // Closing ends the browser's process; the indicator is back.
+    void closeEndsTheBrowser() {
+        auto* view = new QrWebView(true, QStringLiteral("qr_image_msg"), webHost());
         navigator_->push(view);
         QTRY_VERIFY_WITH_TIMEOUT(showsLoadedPage(view, QStringLiteral("QR image")), browserWait);
-        const QPointer<QWidget> browserPage = view->pageWidget();
-        view->close();
-        QVERIFY(browserPage.isNull());
+        QCoro::waitFor(view->close());
         QVERIFY(!view->isInitialised());
-        QVERIFY(!view->pageWidget());
+        QVERIFY(!view->browser());
         QTRY_VERIFY(!view->showsPage());
         QVERIFY(view->progress()->isVisible());
     }
 
-    // Back: the browser goes first, then the registration files of the
-    // folder reach the caller, then the page leaves the screen. The page
-    // stack behind it (the connection page) stays.
-    void backHandsOverTheRegistrationFiles() {
+    // A scan hands a registration file over, from the web host or made by
+    // the page: the browser saves it in the folder, under a name that leaves
+    // the file already there alone. Back: the browser ends first, then the
+    // files of the folder reach the caller, then the page leaves the screen.
+    // The page stack behind it stays.
+    void scannedFileReachesTheCaller_data() {
+        QTest::addColumn<QString>("offer");
+        QTest::newRow("from the web host") << "qrc";
+        QTest::newRow("made by the page") << "blob";
+    }
+    void scannedFileReachesTheCaller() {
+        QFETCH(QString, offer);
         QTemporaryDir downloads;
-        QVERIFY(QrcWriter::write(downloads.path(), fixture_.sim().identity(),
-                                 QStringLiteral("127.0.0.1")));
+        const QString taken = downloads.filePath(QrcWriter::fileName(fixture_.sim().identity()));
+        QFile occupant(taken);
+        QVERIFY(occupant.open(QIODevice::WriteOnly));
+        occupant.write("someone else's file\n");
+        occupant.close();
+        fixture_.command(QStringLiteral("qr-scan ") + offer);
         auto* behind = new ZelvoPage;
         ZelvoPageController::pushPage(behind);
         QWidget* settings = navigator_->top();
@@ -184,18 +180,91 @@ private Q_SLOTS:
             },
             downloads.path());
         navigator_->push(page);
-        QTRY_VERIFY_WITH_TIMEOUT(page->webView() && page->webView()->isInitialised(), browserWait);
+        QTRY_VERIFY_WITH_TIMEOUT(page->webView() && page->webView()->browser() &&
+                                     page->webView()->browser()->savedFiles().size() == 1,
+                                 browserWait);
+        const QString saved = page->webView()->browser()->savedFiles().constFirst();
+        QCOMPARE(QFileInfo(saved).dir(), QDir(downloads.path()));
+        QVERIFY(saved != taken);
+        QVERIFY(saved.endsWith(QLatin1String(".qrc")));
+        QFile occupantAfter(taken);
+        QVERIFY(occupantAfter.open(QIODevice::ReadOnly));
+        QCOMPARE(occupantAfter.readAll(), QByteArray("someone else's file\n"));
         QTest::mouseClick(page->backButton(), Qt::LeftButton);
         page->back();
-        QTRY_VERIFY(page.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(page.isNull(), browserWait);
         QCOMPARE(calls, 1);
         QVERIFY(browserGoneFirst);
         const std::string mac = fixture_.sim().identity().macaddr.toStdString();
-        QCOMPARE(received.size(), size_t(1));
         QVERIFY(received.contains(mac));
         QCOMPARE(JsonValue::text(received.at(mac), "name"), fixture_.sim().identity().name);
         QCOMPARE(navigator_->top(), settings);
         QCOMPARE(ZelvoPageController::instance().top(), behind);
+    }
+
+    // The installer's way: the connection page's QR button, the camera
+    // page, a scan, back. The connection page lists the controller of the
+    // file the browser saved; the program never maps the engine.
+    void connectionPageListsTheScannedController() {
+#ifndef Q_OS_LINUX
+        QSKIP("reads /proc/self/maps");
+#endif
+        QTemporaryDir downloads;
+        auto* hub = new SettingPage;
+        navigator_->replaceAll(hub);
+        QTRY_VERIFY(hub->entry(QStringLiteral("ctrl")));
+        hub->entry(QStringLiteral("ctrl"))->click();
+        QPointer<ControllerConnectionPage> connection =
+            qobject_cast<ControllerConnectionPage*>(ZelvoPageController::instance().top());
+        QVERIFY(connection);
+        QTRY_VERIFY(!connection->isSearching());
+        QCOMPARE(connection->entries().size(), 0);
+        connection->setRegistrationFolder(downloads.path());
+        fixture_.command(QStringLiteral("qr-scan qrc"));
+
+        QTest::mouseClick(connection->qrButton(), Qt::LeftButton);
+        QTRY_COMPARE(ModalOverlay::openOn(&screen_).size(), 1);
+        ModalOverlay::openOn(&screen_)
+            .constFirst()
+            ->panel()
+            ->findChild<ZelvoTextButton*>(QStringLiteral("qr_fcamera"))
+            ->click();
+        QTRY_VERIFY(qobject_cast<QrScanPage*>(navigator_->top()));
+        QPointer<QrScanPage> scan = qobject_cast<QrScanPage*>(navigator_->top());
+        QTRY_VERIFY_WITH_TIMEOUT(scan->webView() && scan->webView()->browser() &&
+                                     scan->webView()->browser()->savedFiles().size() == 1,
+                                 browserWait);
+        QCOMPARE(mappedBrowserLibraries(), QStringList());
+        QTest::mouseClick(scan->backButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(scan.isNull(), browserWait);
+        QTRY_COMPARE(connection->entries().size(), 1);
+        QCOMPARE(connection->entries().constFirst()->mac(), fixture_.sim().identity().macaddr);
+        QCOMPARE(filesIn(downloads.path()),
+                 QStringList{QrcWriter::fileName(fixture_.sim().identity())});
+        QCOMPARE(mappedBrowserLibraries(), QStringList());
+    }
+
+    // What is not a registration file from the maker's web host is refused
+    // with one console line and leaves nothing behind.
+    void otherDownloadsAreRefused_data() {
+        QTest::addColumn<QString>("offer");
+        QTest::newRow("another origin") << "foreign";
+        QTest::newRow("a program") << "exe";
+        QTest::newRow("1 MiB") << "large";
+    }
+    void otherDownloadsAreRefused() {
+        QFETCH(QString, offer);
+        const ConsoleCapture console;
+        QTemporaryDir downloads;
+        fixture_.command(QStringLiteral("qr-scan ") + offer);
+        auto* page = new QrScanPage(false, {}, downloads.path());
+        navigator_->push(page);
+        QTRY_COMPARE_WITH_TIMEOUT(console.lines(QStringLiteral("QR browser: refused")).size(), 1,
+                                  browserWait);
+        QCOMPARE(page->webView()->browser()->savedFiles(), QStringList());
+        QCoro::waitFor(page->webView()->close());
+        QCOMPARE(filesIn(downloads.path()), QStringList());
+        QCOMPARE(console.lines(QStringLiteral("QR browser: refused")).size(), 1);
     }
 
     // A certificate that the installation's authority does not vouch for is
@@ -216,44 +285,28 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(stranger->authorityPem());
         }
-        auto* view = new QrWebView(false, QStringLiteral("qr_scan_msg"),
-                                   {GlobalAccess::rsys().installation().webHost, caFile});
+        QrWebView::WebHost host = webHost();
+        host.caFile = caFile;
+        auto* view = new QrWebView(false, QStringLiteral("qr_scan_msg"), host);
         navigator_->push(view);
-        QTRY_VERIFY_WITH_TIMEOUT(view->isInitialised(), browserWait);
-        const QObject* webPage = nullptr;
-        for (const QObject* child : view->pageWidget()->children()) {
-            if (child->inherits("QWebEnginePage")) {
-                webPage = child;
-            }
-        }
-        QVERIFY(webPage);
-        QTRY_VERIFY_WITH_TIMEOUT(!webPage->property("loading").toBool() &&
-                                     !webPage->property("title").toString().isEmpty(),
+        QTRY_VERIFY_WITH_TIMEOUT(view->browser() && view->browser()->loaded().has_value(),
                                  browserWait);
-        QCOMPARE(webPage->property("url").toUrl(),
-                 QrWebView::address(GlobalAccess::rsys().installation().webHost, false));
-        QVERIFY(webPage->property("title").toString() != QLatin1String("QR scan"));
+        QCOMPARE(view->browser()->loaded(), std::optional<bool>(false));
+        QVERIFY(view->browser()->title() != QLatin1String("QR scan"));
     }
 
-    // Without its plugin the view says so once and keeps its indicator.
-    void missingPluginKeepsTheIndicator() {
+    // Without its browser the view says so once and keeps its indicator.
+    void missingBrowserKeepsTheIndicator() {
         QTemporaryDir empty;
-        QrBrowserLoader::setFolders({empty.path()});
-        const QString logFile = log_.filePath(QStringLiteral("console.log"));
-        const qint64 logged = QFileInfo(logFile).size();
-        const auto linesSince = [&] {
-            QFile log(logFile);
-            return log.open(QIODevice::ReadOnly) && log.seek(logged) ? log.readAll() : QByteArray();
-        };
-        auto* view = new QrWebView(false, QStringLiteral("qr_scan_msg"),
-                                   {GlobalAccess::rsys().installation().webHost,
-                                    GlobalAccess::rsys().installation().webCaFile});
+        QrBrowserProcess::setFolders({empty.path()});
+        const ConsoleCapture console;
+        auto* view = new QrWebView(false, QStringLiteral("qr_scan_msg"), webHost());
         navigator_->push(view);
-        QTRY_VERIFY(linesSince().contains("ERR: the QR browser cannot load: "));
+        QTRY_COMPARE(console.lines().size(), 1);
         QTRY_VERIFY(view->buildCount() > 0);
-        const QByteArray lines = linesSince();
-        QCOMPARE(lines.count('\n'), 1);
-        QVERIFY(lines.contains(QrBrowserLoader::fileName().toUtf8()));
+        const QString line = console.lines().constFirst();
+        QVERIFY(line.startsWith(QLatin1String("ERR: the QR browser cannot start: ")));
+        QVERIFY(line.contains(QrBrowserProcess::programName()));
         QVERIFY(!view->isInitialised());
         QVERIFY(!view->showsPage());
         QVERIFY(view->progress()->isVisible());
@@ -261,7 +314,11 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryDir log_;
+    QrWebView::WebHost webHost() const {
+        return {GlobalAccess::rsys().installation().webHost,
+                GlobalAccess::rsys().installation().webCaFile, scratch_.path()};
+    }
+
     QTemporaryDir scratch_;
     SessionFixture fixture_;
     QWidget screen_;

@@ -119,6 +119,15 @@ private Q_SLOTS:
         QCOMPARE(value("controller_name"), QStringLiteral("Harbourside"));
         QCOMPARE(value("input_location"), QStringLiteral("Pier 7"));
         QCOMPARE(value("floor_size"), QString());
+        dialog->finish();
+
+        // A floor area given as a number reads as the header reads it.
+        GlobalAccess::rsys().publish(CellName::controllerInfo,
+                                     Json{{"name", "Harbourside"}, {"size", 1500.5}});
+        dialog = hub->showControllerDialog();
+        QCOMPARE(dialog->panel()->findChild<QLabel*>(QStringLiteral("floor_size"))->text(),
+                 QStringLiteral("1500.5"));
+        dialog->finish();
     }
 
     // The installation's default unlock password is known to every installer:

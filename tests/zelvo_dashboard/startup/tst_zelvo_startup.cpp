@@ -1,4 +1,5 @@
 #include "dashboard/dashboard_page.h"
+#include "dashboard/display_date_time.h"
 #include "dashboard/offline_marker.h"
 #include "data/data_set_names.h"
 #include "dialogs/modal_overlay.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -160,6 +163,42 @@ private Q_SLOTS:
         QCOMPARE(navigator_->count(), 1);
         QVERIFY(!GlobalAccess::rsys().getProvider<QString>(CellName::logo));
         QVERIFY(!GlobalAccess::rsys().getProvider<JsonSnapshot>(CellName::controllerInfo));
+    }
+
+    // After a power cycle the stored language's number and date formats come
+    // back with it, not the system's.
+    void storedLanguageBringsItsFormats() {
+        QCoro::waitFor(GlobalAccess::rsys().setLang(QStringLiteral("JP")));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        run();
+        QTRY_COMPARE_WITH_TIMEOUT(QLocale().name(), DisplayDateTime::locale("JP").name(),
+                                  startTimeout);
+        QVERIFY(QLocale().name() != QLatin1String("en_US"));
+        QCoro::waitFor(GlobalAccess::rsys().setLang(QStringLiteral("EN")));
+        DisplayDateTime::applyLocale(QStringLiteral("EN"));
+        navigator_->replaceAll(new QWidget);
+    }
+
+    // The start page taken off the screen while the start-up waits for the
+    // tips: no controller is made and no login tried.
+    void startPageGoneBeforeTheLogin() {
+        fixture_.controller();
+        GlobalAccess::rsys().setCurrent(nullptr);
+        QFile::remove(TipsDownload::instance().keptPath());
+        GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
+        fixture_.command(QStringLiteral("tips refuse"));
+        fixture_.command(QStringLiteral("tips-version 9"));
+        const int before = connectionErrors();
+        StartPage* page = run();
+        QTRY_VERIFY_WITH_TIMEOUT(connectionErrors() > before, startTimeout);
+        // Off the navigator, still alive: the download's guard stays.
+        const std::unique_ptr<StartPage> away(page);
+        away->setParent(nullptr);
+        navigator_->replaceAll(new QWidget);
+        fixture_.command(QStringLiteral("tips serve"));
+        QTRY_COMPARE_WITH_TIMEOUT(version(GlobalAccess::rsys().tipslist()), 9, startTimeout);
+        QTest::qWait(500);
+        QVERIFY(!GlobalAccess::rsys().current());
     }
 
     // Without a kept copy the start-up waits for the web host: two failures,

@@ -150,6 +150,12 @@ private Q_SLOTS:
         }
         QTest::newRow("seven levels, six colours")
             << QByteArray::fromStdString(seven.dump()) << 6 << "2023";
+        // The graph and the donut read the same levels and years.
+        QTest::newRow("a level that is not one, first")
+            << QByteArray(R"({"years": [2022, 2023, 2024], "levelData": {"1": 7, )"
+                          R"("2": {"name": "A", "data": [1, 2, 3]}, )"
+                          R"("3": {"name": "B", "data": [4, 5, 6]}}})")
+            << 2 << "2023";
     }
     void oddDocumentsDrawWhatTheyCan() {
         QFETCH(QByteArray, document);
@@ -164,6 +170,12 @@ private Q_SLOTS:
                                          QSize(1920, 1080));
         QTEST(static_cast<int>(donut.pieData().size()), "slices");
         QTEST(donut.duration(), "year");
+        CarbonFpTileLive tile(request(QSize(3, 1)));
+        QCOMPARE(tile.severalLevels(), donut.pieData().size() > 1);
+        const ChartLabels& years = tile.graph()->values().yearLabels;
+        QCOMPARE(years.size() >= 2 && years.at(years.size() - 2) ? years.at(years.size() - 2)->text
+                                                                 : QString(),
+                 donut.duration());
     }
 
     // A new document is shown by the same parts while the levels stay
@@ -182,6 +194,16 @@ private Q_SLOTS:
         QCOMPARE(tile.graph()->values().previousTotal, 35.0);
         QCOMPARE(tile.graph()->values().total, 100.0);
         QCOMPARE(*donut->chart()->data().percentages.find(QStringLiteral("id2")), 60.0);
+        // However often the document comes, the donut keeps its place.
+        tile.resize(1800, 450);
+        tile.show();
+        QCoreApplication::processEvents();
+        const QRect place = donut->chart()->geometry();
+        for (int round = 0; round < 4; ++round) {
+            publishCarbon(round % 2 == 0 ? twoLevels : changed);
+            QCoreApplication::processEvents();
+            QCOMPARE(donut->chart()->geometry(), place);
+        }
 
         publishCarbon(oneLevel);
         QVERIFY(!tile.donut());

@@ -115,9 +115,10 @@ private Q_SLOTS:
                 "1": {"cat": "energy_ef", "width": 30000000000, "height": 1},
                 "2": {"cat": "water_ef", "width": 0, "height": -1}}})"
                                                << "HH" << QStringList{};
+        // A category this program does not know keeps its header.
         QTest::newRow("unknown category") << R"({"pattern": "t201", "positionData": {
                 "1": {"cat": "solar_pv", "width": 3, "height": 1}}})"
-                                          << "--" << QStringList{};
+                                          << "H-" << QStringList{};
         QTest::newRow("category not text") << R"({"pattern": "t201", "positionData": {
                 "1": {"cat": ["energy_ef"], "width": 3, "height": 1}}})"
                                            << "--" << QStringList{};
@@ -221,6 +222,21 @@ private Q_SLOTS:
         QVERIFY(tile.title()->text() != category);
         QCOMPARE(tile.title()->font().pixelSize(), fontSize);
         QCOMPARE(tile.title()->font().weight(), QFont::Bold);
+    }
+
+    // A category this program does not know keeps its card's header, with
+    // the word and the fallback icon, over an empty body; only a place
+    // without a category is an empty card.
+    void unknownCategoryKeepsItsHeader() {
+        LiveTileCard unknown(QStringLiteral("lighting_ef"), nullptr, 1920);
+        QVERIFY(unknown.hasHeader());
+        QCOMPARE(unknown.title()->text(), word(QStringLiteral("lighting_ef")));
+        QCOMPARE(ZelvoIcons::resolve(unknown.icon()->assetPath()),
+                 ZelvoIcons::resolve(ZelvoIcons::path(QString(ZelvoIcons::fallbackName))));
+        QVERIFY(unknown.body());
+        QVERIFY(unknown.body()->children().isEmpty());
+        const LiveTileCard none(QString(), nullptr, 1920);
+        QVERIFY(!none.hasHeader());
     }
 
     // A white card with round corners: the corner stays clear, the header sits

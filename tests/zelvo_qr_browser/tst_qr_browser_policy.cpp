@@ -1,13 +1,13 @@
 #include "link/web_host_trust.h"
-#include "qr/qr_browser_policy.h"
+#include "qr_browser_policy.h"
 #include "web_authority.h"
 
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-using Capture = QrBrowser::Capture;
-using Problem = QrBrowser::CertificateProblem;
+using Capture = QrBrowserPolicy::Capture;
+using Problem = QrBrowserPolicy::CertificateProblem;
 
 Q_DECLARE_METATYPE(Capture)
 Q_DECLARE_METATYPE(Problem)
@@ -37,7 +37,7 @@ private Q_SLOTS:
     }
 
     // Only device capture, and only for the maker's pages: https with the
-    // web host's host and port.
+    // web host's host and port. The same pages are the only ones shown.
     void capture_data() {
         QTest::addColumn<QString>("webHost");
         QTest::addColumn<QUrl>("origin");
@@ -73,6 +73,11 @@ private Q_SLOTS:
         QTest::newRow("IPv6") << "[::1]:8443" << QUrl("https://[::1]:8443/") << Capture::Camera
                               << true;
         QTest::newRow("no web host") << "" << QUrl("https:///") << Capture::Camera << false;
+        QTest::newRow("user") << host << QUrl("https://me@www.zelvo.example/") << Capture::Camera
+                              << false;
+        QTest::newRow("local file")
+            << host << QUrl("file:///etc/passwd") << Capture::Camera << false;
+        QTest::newRow("data") << host << QUrl("data:text/html,hello") << Capture::Camera << false;
     }
     void capture() {
         QFETCH(QString, webHost);
@@ -80,8 +85,11 @@ private Q_SLOTS:
         QFETCH(Capture, capture);
         QFETCH(bool, allowed);
         QCOMPARE(QrBrowserPolicy::allowsCapture(origin, webHost, capture), allowed);
+        if (capture == Capture::Camera) {
+            QCOMPARE(QrBrowserPolicy::isMakersPage(origin, webHost), allowed);
+        }
         // The policy handed to the browser decides the same.
-        const QrBrowser::Policy policy = QrBrowserPolicy::make(webHost, QString());
+        const QrBrowserPolicy::Answers policy = QrBrowserPolicy::make(webHost, QString());
         QCOMPARE(policy.allowsCapture(origin, capture), allowed);
     }
 
@@ -120,7 +128,7 @@ private Q_SLOTS:
         const WebHostTrust trust(caFile_);
         QVERIFY(trust.hasAuthorities());
         QCOMPARE(QrBrowserPolicy::acceptsCertificate(trust, url, problem, chain), accepted);
-        const QrBrowser::Policy policy = QrBrowserPolicy::make("127.0.0.1:40125", caFile_);
+        const QrBrowserPolicy::Answers policy = QrBrowserPolicy::make("127.0.0.1:40125", caFile_);
         QVERIFY(policy.acceptsCertificate);
         QCOMPARE(policy.acceptsCertificate(url, problem, chain), accepted);
     }
