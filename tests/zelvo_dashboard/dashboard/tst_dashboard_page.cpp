@@ -1,6 +1,8 @@
+#include "console_capture_fixture.h"
 #include "dashboard/dashboard_display.h"
 #include "dashboard/dashboard_page.h"
 #include "global_access_fixture.h"
+#include "page/login_status_source.h"
 #include "page/screen_area.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
@@ -57,6 +59,31 @@ private Q_SLOTS:
         const QPointer<QWidget> replaced(first);
         QTRY_COMPARE(maker->categories().size(), 3);
         QTRY_VERIFY(!replaced);
+    }
+
+    // While the login is lost the dashboard stays and each build of its page
+    // says "Disconnected!"; logged in, it says nothing.
+    void saysDisconnectedWhileTheLoginIsLost() {
+        const ConsoleCapture console;
+        auto status = StateCell<QString>::of(QStringLiteral("login"));
+        LoginStatusSource::set([status] { return status; });
+        QWidget screen;
+        screen.resize(1920, 1080);
+        ScreenArea::mark(&screen);
+        auto* navigator = new ZelvoNavigator(&screen);
+        navigator->resize(screen.size());
+        auto* page = new DashboardPage;
+        navigator->push(page);
+        screen.show();
+        QTRY_VERIFY(page->stackedPage() != nullptr);
+        QCOMPARE(console.lines(QStringLiteral("Disconnected!")).size(), 0);
+        status->set(QStringLiteral("logout"));
+        QTRY_COMPARE(console.lines(QStringLiteral("Disconnected!")).size(), 1);
+        QCOMPARE(navigator->top(), page);
+        status->set(QStringLiteral("login"));
+        QCoreApplication::processEvents();
+        QCOMPARE(console.lines(QStringLiteral("Disconnected!")).size(), 1);
+        LoginStatusSource::set({});
     }
 
 private:

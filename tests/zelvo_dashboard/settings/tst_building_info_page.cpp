@@ -548,9 +548,14 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(GlobalAccess::rsys().localSettings().unlockPassword()),
                  std::optional<QString>(password));
 
-        // Once the controller takes it again, the same edits go through.
+        // Once the controller takes it again, the same edits go through. An
+        // image stored before the document was refused is not sent again:
+        // refusing images now would show.
         fixture_.command(QStringLiteral("ng-clear"));
         fixture_.command(QStringLiteral("delay 0"));
+        if (word == QLatin1String("save_json")) {
+            fixture_.command(QStringLiteral("ng save_image"));
+        }
         QCOMPARE(save(host, page),
                  ZelvoDialog::text(ZelvoDialog::Kind::Message, QStringLiteral("succeed")));
         QCOMPARE(JsonValue::text(*store_->readDocument(documentName), "name"),

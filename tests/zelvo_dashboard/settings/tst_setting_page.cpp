@@ -2,12 +2,16 @@
 #include "controls/selectable_list.h"
 #include "controls/zelvo_text_button.h"
 #include "dialogs/modal_overlay.h"
+#include "document_store.h"
 #include "navigator_screen_fixture.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
 #include "session_fixture.h"
+#include "settings/building_info_page.h"
 #include "settings/language_page.h"
+#include "settings/layout_edit_page.h"
 #include "settings/setting_page.h"
+#include "sim_app.h"
 #include "startup/start_page.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
@@ -15,7 +19,10 @@
 #include "style/words.h"
 #include "widget_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -128,6 +135,47 @@ private Q_SLOTS:
         QCOMPARE(dialog->panel()->findChild<QLabel*>(QStringLiteral("floor_size"))->text(),
                  QStringLiteral("1500.5"));
         dialog->finish();
+    }
+
+    // The building entry hands the stored unlock password to its page; the
+    // layout entry first publishes an empty layout when there is none, so
+    // that the editor starts from the default pattern.
+    void buildingAndLayoutEntries() {
+        const QString layoutFile =
+            QDir(fixture_.sim().stateDir())
+                .filePath(QStringLiteral("documents/") +
+                          DocumentStore::fileName(QStringLiteral("demo_db_layout.json")));
+        QFile stored(layoutFile);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray storedLayout = stored.readAll();
+        stored.close();
+        QVERIFY(QFile::remove(layoutFile));
+        const auto restore = qScopeGuard([&stored, &storedLayout] {
+            if (stored.open(QIODevice::WriteOnly)) {
+                stored.write(storedLayout);
+            }
+        });
+        GlobalAccess::rsys().clearProviders();
+        const auto controller = fixture_.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        QVERIFY(QCoro::waitFor(
+            GlobalAccess::rsys().localSettings().setUnlockPassword(QStringLiteral("orchid"))));
+        auto* hub = new SettingPage;
+        navigator_->replaceAll(hub);
+        QTRY_VERIFY(hub->entry(QStringLiteral("building_info")) &&
+                    hub->entry(QStringLiteral("building_info"))->isVisible());
+        hub->entry(QStringLiteral("building_info"))->click();
+        QTRY_VERIFY(qobject_cast<BuildingInfoPage*>(ZelvoPageController::instance().top()));
+        auto* building = qobject_cast<BuildingInfoPage*>(ZelvoPageController::instance().top());
+        QCOMPARE(building->unlockPassword()->value(), QStringLiteral("orchid"));
+
+        QVERIFY(!GlobalAccess::rsys().getProvider(QString(CellName::layoutSettings)));
+        hub->entry(QStringLiteral("layout_pattern"))->click();
+        QTRY_VERIFY(qobject_cast<LayoutEditPage*>(ZelvoPageController::instance().top()));
+        const auto layout = GlobalAccess::rsys().jsonCell(QString(CellName::layoutSettings));
+        QVERIFY(layout->value() && layout->value()->empty());
+        auto* editor = qobject_cast<LayoutEditPage*>(ZelvoPageController::instance().top());
+        QCOMPARE(editor->pattern(), QString(LayoutEditPage::defaultPattern));
     }
 
     // The installation's default unlock password is known to every installer:

@@ -1,5 +1,6 @@
 #include "dashboard/dashboard_page.h"
 #include "dashboard/display_date_time.h"
+#include "dashboard/display_tips.h"
 #include "dashboard/offline_marker.h"
 #include "data/data_set_names.h"
 #include "dialogs/modal_overlay.h"
@@ -291,6 +292,15 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(tips.refresh()));
         QCOMPARE(version(GlobalAccess::rsys().tipslist()), 9);
         QCOMPARE(tips.changed()->value(), changes + 1);
+
+        // On the dashboard the controller's clock asks: at midnight only.
+        DisplayTips shown(GlobalAccess::rsys());
+        fixture_.command(QStringLiteral("tips-version 10"));
+        GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 15), QTime(23, 59)));
+        QTest::qWait(300);
+        QCOMPARE(version(GlobalAccess::rsys().tipslist()), 9);
+        GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 16), QTime(0, 0)));
+        QTRY_COMPARE(version(GlobalAccess::rsys().tipslist()), 10);
     }
 
 private:

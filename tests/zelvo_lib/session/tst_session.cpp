@@ -1,3 +1,4 @@
+#include "document_store.h"
 #include "link/controller_ports.h"
 #include "session/session_timings.h"
 #include "session/state_loggingin.h"
@@ -9,7 +10,9 @@
 #include "state/global_access.h"
 #include "state/lib_extension.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -69,6 +72,22 @@ private Q_SLOTS:
         QCOMPARE(controller->identity().name, fixture.sim().identity().name);
         const auto stored = GlobalAccess::rsys().selectedControllerInfo();
         QVERIFY(stored && (*stored)["name"] == fixture.sim().identity().name.toStdString());
+    }
+
+    // A layout the controller cannot read is left unpublished, so that the
+    // dashboard never lays out an empty one; the other documents come.
+    void unreadableLayoutStaysUnpublished() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        QVERIFY(QFile::remove(QDir(fixture.sim().stateDir())
+                                  .filePath(QStringLiteral("documents/") +
+                                            DocumentStore::fileName("demo_db_layout.json"))));
+        GlobalAccess::rsys().clearProviders();
+        const auto controller = fixture.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        QVERIFY(!hasProvider(GlobalAccess::rsys(), CellName::layoutSettings));
+        QVERIFY(hasProvider(GlobalAccess::rsys(), CellName::buildingSettings));
+        QVERIFY(hasProvider(GlobalAccess::rsys(), CellName::waterSettings));
     }
 
     void requestsAndReductions() {
