@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
 
@@ -37,6 +38,31 @@ int TipBox::messageFontSize(const QString& message, const QSizeF& area) {
         }
     }
     return smallestSize;
+}
+
+QString TipBox::shownMessage(const QString& message, const QSizeF& area) {
+    const QFont font = sized(ZelvoStyle::dlgMessage, messageFontSize(message, area));
+    QTextLayout layout(message, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    int lastStart = -1;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(area.width());
+        if (++lines > messageLines) {
+            break;
+        }
+        lastStart = line.textStart();
+    }
+    layout.endLayout();
+    if (lines <= messageLines) {
+        return message;
+    }
+    // The last line takes what is left, cut with an ellipsis.
+    return message.left(lastStart) +
+           QFontMetricsF(font).elidedText(message.mid(lastStart), Qt::ElideRight, area.width());
 }
 
 void TipBox::paintEvent(QPaintEvent*) {
@@ -83,5 +109,6 @@ void TipBox::paintEvent(QPaintEvent*) {
         sized(ZelvoStyle::dlgMessage, messageFontSize(tip_.message, messageRect.size())));
     painter.setPen(ZelvoStyle::colour(ZelvoStyle::dlgMessage));
     painter.setClipRect(messageRect);
-    painter.drawText(messageRect, Qt::AlignCenter | Qt::TextWordWrap, tip_.message);
+    painter.drawText(messageRect, Qt::AlignCenter | Qt::TextWordWrap,
+                     shownMessage(tip_.message, messageRect.size()));
 }

@@ -27,6 +27,9 @@ public:
     static QString iconPath(const QString& key);
     // The font size at which the message fits the area, at least the smallest.
     static int messageFontSize(const QString& message, const QSizeF& area);
+    // The message as drawn at that size: whole, or at the smallest size cut
+    // after messageLines lines with an ellipsis.
+    static QString shownMessage(const QString& message, const QSizeF& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

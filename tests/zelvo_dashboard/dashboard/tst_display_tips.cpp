@@ -6,10 +6,12 @@
 #include "startup/tips_download.h"
 #include "state/cell_names.h"
 #include "style/zelvo_icons.h"
+#include "style/zelvo_style.h"
 #include "tiles_fixture.h"
 #include "widget_fixture.h"
 
 #include <QCoro/QCoroTask>
+#include <QFontMetricsF>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +53,43 @@ private Q_SLOTS:
     void cleanup() {
         GlobalAccess::rsys().clearProviders();
         GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
+    }
+
+    // The message takes the largest size from 22 down to 12 at which it fits
+    // the card in at most twelve lines; past that it stays at 12 and is cut
+    // after the twelfth line with an ellipsis.
+    void tipMessageSizeAndLines_data() {
+        QTest::addColumn<int>("words");
+        QTest::addColumn<bool>("largest");
+        QTest::addColumn<bool>("smallest");
+        QTest::newRow("a sentence") << 6 << true << false;
+        QTest::newRow("a paragraph") << 60 << false << false;
+        QTest::newRow("a page") << 2000 << false << true;
+    }
+    void tipMessageSizeAndLines() {
+        QFETCH(int, words);
+        QFETCH(bool, largest);
+        QFETCH(bool, smallest);
+        QStringList text;
+        for (int index = 0; index < words; ++index) {
+            text.append(QStringLiteral("energy"));
+        }
+        const QString message = text.join(QLatin1Char(' '));
+        const QSizeF area(420, 300);
+        const int size = TipBox::messageFontSize(message, area);
+        QCOMPARE(size == TipBox::messageSize, largest);
+        QCOMPARE(size == TipBox::smallestSize, smallest);
+        QVERIFY(size >= TipBox::smallestSize && size <= TipBox::messageSize);
+        const QString shown = TipBox::shownMessage(message, area);
+        QCOMPARE(shown == message, !smallest);
+        QFont font = ZelvoStyle::font(ZelvoStyle::dlgMessage.withSize(size));
+        const QFontMetricsF metrics(font);
+        const QRectF needed = metrics.boundingRect(QRectF(QPointF(), area),
+                                                   Qt::AlignCenter | Qt::TextWordWrap, shown);
+        QVERIFY(needed.height() <= metrics.lineSpacing() * TipBox::messageLines + 1);
+        if (smallest) {
+            QVERIFY(shown.endsWith(QChar(0x2026)));
+        }
     }
 
     void slideOrder_data() {

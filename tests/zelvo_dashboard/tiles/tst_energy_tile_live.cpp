@@ -17,6 +17,7 @@
 #include "widget_fixture.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QTest>
 
 namespace {
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void replacesGraphDataInPlace();
     void euiPanelRatesTheYear();
     void topOfTheHourStartsOneRefreshPerTile();
+    void euiPanelLayout_data();
+    void euiPanelLayout();
 };
 
 void TestEnergyTileLive::arrangesBySize_data() {
@@ -238,6 +241,45 @@ void TestEnergyTileLive::euiPanelRatesTheYear() {
     QCOMPARE(EuiTileWidget::getRatingColor(QStringLiteral("excellent")),
              QColor::fromRgba(ZelvoColors::ratingExcellent));
     QCOMPARE(EuiTileWidget::getRatingColor(QStringLiteral("unknown")), QColor(Qt::white));
+}
+
+void TestEnergyTileLive::euiPanelLayout_data() {
+    QTest::addColumn<int>("screenWidth");
+    QTest::addColumn<int>("padding");
+    QTest::newRow("1920") << 1920 << 13;
+    QTest::newRow("1024") << 1024 << 1;
+    QTest::newRow("900") << 900 << 1;
+}
+
+// Its padding grows with the screen, the year pill names twelve months, the
+// area unit is the building's own, and the hint sits in its box below.
+void TestEnergyTileLive::euiPanelLayout() {
+    QFETCH(int, screenWidth);
+    QFETCH(int, padding);
+    Json building = EnergySets::buildingDocument();
+    building["unit"] = "sqft";
+    EuiTileWidget panel(word(QStringLiteral("eui_hint")), Json::object(), building, {},
+                        QSize(screenWidth, 1080));
+    panel.resize(700, 400);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QCOMPARE(EuiTileWidget::padding(screenWidth), padding);
+    QCOMPARE(panel.layout()->contentsMargins(), QMargins(padding, padding, padding, padding));
+    auto* period = panel.findChild<TilePill*>(QStringLiteral("period"));
+    QVERIFY(period);
+    QCOMPARE(period->text(), word(QStringLiteral("12_months")));
+    QCOMPARE(period->look().font.pixelSize(), qRound(screenWidth / 120.0));
+    QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("unit"))->text(),
+             QStringLiteral("kWh/") + word(QStringLiteral("sqft")));
+    const QWidget* hint = panel.findChild<QWidget*>(QStringLiteral("hint"));
+    QVERIFY(hint);
+    const QWidget* box = hint->parentWidget();
+    const int inset = qRound(screenWidth / 80.0);
+    QCOMPARE(box->layout()->contentsMargins(), QMargins(inset, inset, inset, inset));
+    const QRect value(panel.findChild<QLabel*>(QStringLiteral("value"))->mapTo(&panel, QPoint()),
+                      QSize());
+    QVERIFY(box->mapTo(&panel, QPoint()).y() > value.y());
+    QVERIFY(box->geometry().bottom() <= panel.height() - padding);
 }
 
 void TestEnergyTileLive::topOfTheHourStartsOneRefreshPerTile() {

@@ -184,6 +184,12 @@ void TestGraphTileData::labelsFollowThePeriod_data() {
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QStringList>("texts"); // the labels shown
 
+    QStringList hours; // the 24 hours before the current one
+    for (int hour = 14; hour < 38; ++hour) {
+        hours.append(QStringLiteral("%1:00").arg(hour % 24, 2, 10, QLatin1Char('0')));
+    }
+    QTest::newRow("24 hours up to this one")
+        << QStringLiteral("24_hours") << clock("2024-03-15T14:37:12Z") << hours;
     QTest::newRow("7 days end yesterday")
         << QStringLiteral("7_days") << clock("2024-03-15T14:37:12Z")
         << QStringList{"8", "9", "10", "11", "12", "13", "14"};

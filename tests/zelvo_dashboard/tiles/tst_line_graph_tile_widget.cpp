@@ -296,20 +296,29 @@ void TestLineGraphTileWidget::longSummaryWrapsOnlyOnSmallTiles_data() {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<bool>("isSmallTile");
     QTest::addColumn<bool>("wraps");
+    QTest::addColumn<QByteArray>("last");
+    const QByteArray before = R"({"a":[200]})";
     // 16 characters in shortest form: too long to share the line.
     const QByteArray longTotal = R"({"a":[1234567890123.25]})";
-    QTest::newRow("small tile, long total") << longTotal << true << true;
-    QTest::newRow("large tile keeps one line") << longTotal << false << false;
-    QTest::newRow("small tile, short total") << QByteArray(R"({"a":[150]})") << true << false;
+    QTest::newRow("small tile, long total") << longTotal << true << true << before;
+    QTest::newRow("large tile keeps one line") << longTotal << false << false << before;
+    QTest::newRow("small tile, short total")
+        << QByteArray(R"({"a":[150]})") << true << false << before;
+    // 14 characters: too long only beside a comparison as long.
+    const QByteArray fourteen = R"({"a":[12345678901.25]})";
+    QTest::newRow("small tile, both texts long") << fourteen << true << true << before;
+    QTest::newRow("small tile, long total, short comparison")
+        << fourteen << true << false << QByteArray(R"({"a":[12345678900]})");
 }
 
 void TestLineGraphTileWidget::longSummaryWrapsOnlyOnSmallTiles() {
     QFETCH(QByteArray, data);
     QFETCH(bool, isSmallTile);
     QFETCH(bool, wraps);
+    QFETCH(QByteArray, last);
     TestScreen screen(QSize(400, 300));
     LineGraphTileOptions options;
-    options.lastData = parsed(R"({"a":[200]})");
+    options.lastData = parsed(last);
     options.isSmallTile = isSmallTile;
     auto* body =
         new LineGraphTileWidget(QStringLiteral("energy"), parsed(data), QStringLiteral("7_days"),
