@@ -26,13 +26,14 @@ std::optional<QString> refused(QString* error, const QString& why) {
 } // namespace
 
 QString FaultSwitches::usage() {
-    return QStringLiteral("refuse on|off; drop; drop-after N|off; time-events stop|resume; "
-                          "ng WORD; ng-off WORD; ng-clear; ignore WORD; ignore-off WORD; delay MS; "
-                          "malformed not-json|bad-hex|zip-bomb|wrong-types|many-keys|"
-                          "element-bomb|deep-array|point-list; "
-                          "login-result WORD|off; relay-connect refuse|accept; "
-                          "relay-login silent|answer; tips serve|refuse|http-500; "
-                          "tips-version N; qr-scan wait|qrc|blob|exe|large|foreign");
+    return QStringLiteral(
+        "refuse on|off; drop; drop-after N|off; time-events stop|resume; "
+        "ng WORD; ng-after WORD N; ng-off WORD; ng-clear; ignore WORD; ignore-off WORD; delay MS; "
+        "malformed not-json|bad-hex|zip-bomb|wrong-types|many-keys|"
+        "element-bomb|deep-array|point-list; "
+        "login-result WORD|off; relay-connect refuse|accept; "
+        "relay-login silent|answer; tips serve|refuse|http-500; "
+        "tips-version N; qr-scan wait|qrc|blob|exe|large|foreign");
 }
 
 std::optional<QString> FaultSwitches::apply(const QString& line, QString* error) {
@@ -41,27 +42,29 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
         return refused(error, QStringLiteral("empty command"));
     }
     const QString command = words.at(0);
-    static const QStringList known{QStringLiteral("refuse"),
-                                   QStringLiteral("drop"),
-                                   QStringLiteral("drop-after"),
-                                   QStringLiteral("time-events"),
-                                   QStringLiteral("ng"),
-                                   QStringLiteral("ng-off"),
-                                   QStringLiteral("ng-clear"),
-                                   QStringLiteral("ignore"),
-                                   QStringLiteral("ignore-off"),
-                                   QStringLiteral("delay"),
-                                   QStringLiteral("malformed"),
-                                   QStringLiteral("login-result"),
-                                   QStringLiteral("relay-connect"),
-                                   QStringLiteral("relay-login"),
-                                   QStringLiteral("tips"),
-                                   QStringLiteral("tips-version"),
-                                   QStringLiteral("qr-scan")};
+    static const QStringList known{QStringLiteral("refuse"),       QStringLiteral("drop"),
+                                   QStringLiteral("drop-after"),   QStringLiteral("time-events"),
+                                   QStringLiteral("ng"),           QStringLiteral("ng-after"),
+                                   QStringLiteral("ng-off"),       QStringLiteral("ng-clear"),
+                                   QStringLiteral("ignore"),       QStringLiteral("ignore-off"),
+                                   QStringLiteral("delay"),        QStringLiteral("malformed"),
+                                   QStringLiteral("login-result"), QStringLiteral("relay-connect"),
+                                   QStringLiteral("relay-login"),  QStringLiteral("tips"),
+                                   QStringLiteral("tips-version"), QStringLiteral("qr-scan")};
     if (!known.contains(command)) {
         return refused(error, QStringLiteral("unknown command: ") + command);
     }
     const QString value = words.size() > 1 ? words.at(1) : QString();
+    if (command == QLatin1String("ng-after")) {
+        bool ok = false;
+        const int count = words.size() == 3 ? words.at(2).toInt(&ok) : -1;
+        if (!ok || count < 0) {
+            return refused(error, QStringLiteral("ng-after takes a word and a count"));
+        }
+        m_ng.insert(value);
+        m_ngAfter.insert(value, count);
+        return QStringLiteral("answering NG for %1 after %2 more").arg(value).arg(count);
+    }
     if (words.size() > 2 ||
         ((command == QLatin1String("drop") || command == QLatin1String("ng-clear")) &&
          !value.isEmpty())) {
@@ -73,6 +76,7 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
     }
     if (command == QLatin1String("ng-clear") && value.isEmpty()) {
         m_ng.clear();
+        m_ngAfter.clear();
         return QStringLiteral("answering every command");
     }
     if (value.isEmpty()) {
@@ -114,6 +118,7 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
     }
     if (command == QLatin1String("ng")) {
         m_ng.insert(value);
+        m_ngAfter.remove(value);
         return QStringLiteral("answering NG for ") + value;
     }
     if (command == QLatin1String("ignore")) {
@@ -126,6 +131,7 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
     }
     if (command == QLatin1String("ng-off")) {
         m_ng.remove(value);
+        m_ngAfter.remove(value);
         return QStringLiteral("answering ") + value;
     }
     if (command == QLatin1String("delay")) {
@@ -220,6 +226,18 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
                        QStringLiteral("qr-scan takes wait, qrc, blob, exe, large or foreign"));
     }
     return refused(error, QStringLiteral("unknown command: ") + command);
+}
+
+bool FaultSwitches::answersNg(const QString& word) {
+    if (!m_ng.contains(word)) {
+        return false;
+    }
+    const auto passes = m_ngAfter.find(word);
+    if (passes == m_ngAfter.end() || *passes == 0) {
+        return true;
+    }
+    --*passes;
+    return false;
 }
 
 QString FaultSwitches::malformedName(MalformedKind kind) {

@@ -2,6 +2,7 @@
 
 #include "tips_document.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -38,10 +39,11 @@ enum class QrScanOffer { Wait, Registration, Blob, Program, Oversized, Foreign }
 //   drop                       drop every connection now
 //   drop-after N|off           drop a connection when it receives message N+1
 //   time-events stop|resume    stop or resume the "time" events
-//   ng WORD | ng-off WORD | ng-clear
+//   ng WORD | ng-off WORD | ng-clear | ng-after WORD N
 //   ignore WORD | ignore-off WORD
 //                              never answer a request word (sys_info: the handshake)
 //                              answer "NG" for a command or data request word
+//                              (ng-after: once N more have been answered)
 //   delay MS                   hold every reply MS milliseconds (0: off)
 //   malformed not-json|bad-hex|zip-bomb|wrong-types|many-keys|element-bomb|
 //             deep-array|point-list
@@ -72,7 +74,9 @@ public:
     // -1: never.
     int dropAfter() const { return m_dropAfter; }
     bool timeEvents() const { return m_timeEvents; }
-    bool answersNg(const QString& word) const { return m_ng.contains(word); }
+    // Whether a request word is answered NG now; each "ng-after" pass that
+    // is left is used up by asking.
+    bool answersNg(const QString& word);
     bool ignores(const QString& word) const { return m_ignored.contains(word); }
     int delayMs() const { return m_delayMs; }
     QString loginResult() const { return m_loginResult; }
@@ -94,6 +98,8 @@ private:
     int m_dropAfter = -1;
     bool m_timeEvents = true;
     QSet<QString> m_ng;
+    // Requests still answered before NG, by word.
+    QHash<QString, int> m_ngAfter;
     QSet<QString> m_ignored;
     int m_delayMs = 0;
     MalformedKind m_malformed = MalformedKind::None;

@@ -55,7 +55,7 @@ Json RequestHandler::ng(const Json& message) {
 
 RequestHandler::LoginOutcome RequestHandler::login(const Json& message) const {
     const Json& data = dataOf(message);
-    const FaultSwitches& faults = *m_services.faults;
+    FaultSwitches& faults = *m_services.faults;
     if (faults.answersNg(QStringLiteral("login"))) {
         return {Json::array({"login", Json{{"result", "NG"}}}), std::nullopt};
     }

@@ -31,7 +31,7 @@ public:
         const PointCatalog* points = nullptr;
         const MeterHistory* meters = nullptr;
         const SimClock* clock = nullptr;
-        const FaultSwitches* faults = nullptr;
+        FaultSwitches* faults = nullptr;
     };
 
     struct LoginOutcome {

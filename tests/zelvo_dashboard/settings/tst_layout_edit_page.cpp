@@ -505,6 +505,39 @@ private Q_SLOTS:
         QVERIFY(!(*stored)["positionData"]["2"].contains("period"));
     }
 
+    // The layout is saved but the energy document is refused: "fail", the
+    // editor stays with its choices, the controller keeps its energy
+    // document; the next save sends both and succeeds.
+    void secondSaveFailsAfterTheFirst() {
+        Json energy = demoEnergy_;
+        energy["eui_display"] = Json{{"1", false}};
+        GlobalAccess::rsys().publish(QString(CellName::energySettings), energy);
+        QVERIFY(store_->saveDocument(energyName, energy));
+        auto* page = new LayoutEditPage(QStringLiteral("t401"));
+        QVERIFY(host_->show(page));
+        SelectCategoryPage* sheet = openSheet(page, 1);
+        QVERIFY(sheet);
+        QTest::mouseClick(sheet->categoryButton("energy_ef")->periodButton("rotate"),
+                          Qt::LeftButton);
+        QTRY_VERIFY(ModalOverlay::openOn(host_->screen()).isEmpty());
+        QVERIFY(page->state()->energy["eui_display"]["1"] == Json(true));
+
+        fixture_.command(QStringLiteral("ng-after save_json 1"));
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(page->saveButton()), Qt::LeftButton);
+        QTRY_COMPARE(dialogText(host_->screen()), word(QStringLiteral("fail")));
+        QCOMPARE(ZelvoPageController::instance().top(), page);
+        const std::optional<Json> layout = store_->readDocument(layoutName);
+        QVERIFY(layout && (*layout)["positionData"]["1"]["cat"] == Json("energy_ef"));
+        QVERIFY(store_->readDocument(energyName) == energy);
+
+        ModalOverlay::openOn(host_->screen()).constLast()->finish();
+        fixture_.command(QStringLiteral("ng-clear"));
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(page->saveButton()), Qt::LeftButton);
+        QTRY_COMPARE(dialogText(host_->screen()), word(QStringLiteral("succeed")));
+        const std::optional<Json> stored = store_->readDocument(energyName);
+        QVERIFY(stored && (*stored)["eui_display"]["1"] == Json(true));
+    }
+
     // An energy document that was not loaded (a failed read leaves an empty
     // one) is not saved with the layout: the controller keeps its meters,
     // thresholds and period.
