@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -561,6 +562,25 @@ private Q_SLOTS:
         QCOMPARE(JsonValue::text(*store_->readDocument(documentName), "name"),
                  QStringLiteral("Quay"));
         QVERIFY(!store_->loadImage(imageName(BuildingInfoPage::Cert3)));
+    }
+
+    // The page may go while its save waits for the controller: the save
+    // finishes with what the page held when it was pressed.
+    void pageGoneDuringTheSave() {
+        PageHost host;
+        QPointer<BuildingInfoPage> page = open(host);
+        QVERIFY(page);
+        page->input(QStringLiteral("building_name"))->lineEdit()->setText(QStringLiteral("Quay"));
+        page->input(QStringLiteral("unlock_passwd"))->lineEdit()->setText(QStringLiteral("lily"));
+        fixture_.command(QStringLiteral("delay 300"));
+        QCoro::Task<bool> saving = page->save();
+        delete page.data();
+        QVERIFY(page.isNull());
+        QCoro::waitFor(std::move(saving));
+        QCOMPARE(JsonValue::text(*store_->readDocument(documentName), "name"),
+                 QStringLiteral("Quay"));
+        QCOMPARE(QCoro::waitFor(GlobalAccess::rsys().localSettings().unlockPassword()),
+                 std::optional<QString>(QStringLiteral("lily")));
     }
 
     // "+" adds a tip with the default scene icon; the icon sheet marks the
