@@ -43,6 +43,8 @@ public:
     // False, with why in error, when the browser cannot be found or started.
     bool start(const Setup& setup, QString* error = nullptr);
     bool isRunning() const;
+    // The process's id while it runs; 0 otherwise.
+    qint64 processId() const { return process_.processId(); }
     // Moves the browser's window over the page area.
     void place(const QRect& area);
     // Asks the browser to end and waits for it (killed after closeWaitMs).

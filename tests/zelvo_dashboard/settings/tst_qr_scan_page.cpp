@@ -27,6 +27,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_LINUX
+#include <signal.h>
+#endif
+
 namespace {
 
 bool showsLoadedPage(const QrWebView* view, const QString& pageTitle) {
@@ -293,6 +297,24 @@ private Q_SLOTS:
                                  browserWait);
         QCOMPARE(view->browser()->loaded(), std::optional<bool>(false));
         QVERIFY(view->browser()->title() != QLatin1String("QR scan"));
+    }
+
+    // A browser that crashes leaves the program running: one console line,
+    // and the indicator back in the page area.
+    void browserCrashLeavesTheProgram() {
+#ifndef Q_OS_LINUX
+        QSKIP("ends the browser with a signal");
+#else
+        const ConsoleCapture console;
+        auto* view = new QrWebView(false, QStringLiteral("qr_scan_msg"), webHost());
+        navigator_->push(view);
+        QTRY_VERIFY_WITH_TIMEOUT(showsLoadedPage(view, QStringLiteral("QR scan")), browserWait);
+        QVERIFY(::kill(pid_t(view->browser()->processId()), SIGKILL) == 0);
+        QTRY_COMPARE(console.lines(QStringLiteral("ERR: the QR browser crashed")).size(), 1);
+        QTRY_VERIFY(!view->showsPage());
+        QVERIFY(view->progress()->isVisible());
+        QCOMPARE(view->titleLabel()->text(), word("qr_scan_msg"));
+#endif
     }
 
     // Without its browser the view says so once and keeps its indicator.
