@@ -66,7 +66,10 @@ QrBrowserProcess::QrBrowserProcess(QObject* parent) : QObject(parent) {
 }
 
 QrBrowserProcess::~QrBrowserProcess() {
+    // Killed on the way out: nobody is told, the view that owns this is
+    // going too.
     closing_ = true;
+    disconnect(&process_, nullptr, this, nullptr);
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();
         process_.waitForFinished(closeWaitMs);
