@@ -14,6 +14,28 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// The program's screen at 1920x1080, shown, with a dashboard page in its
+// navigator.
+struct DashboardScreen {
+    DashboardScreen() {
+        screen.resize(1920, 1080);
+        ScreenArea::mark(&screen);
+        navigator = new ZelvoNavigator(&screen);
+        navigator->resize(screen.size());
+        page = new DashboardPage;
+        navigator->push(page);
+        screen.show();
+    }
+
+    QWidget screen;
+    ZelvoNavigator* navigator = nullptr;
+    DashboardPage* page = nullptr;
+};
+
+} // namespace
+
 class TestDashboardPage : public QObject {
     Q_OBJECT
 
@@ -27,20 +49,14 @@ private Q_SLOTS:
     void displayFillsTheRoomBesideThePanel() {
         GlobalAccess::rsys().publish(QString(CellName::layoutSettings),
                                      parsed(R"({"pattern": "t201", "positionData": {}})"));
-        QWidget screen;
-        screen.resize(1920, 1080);
-        ScreenArea::mark(&screen);
-        auto* navigator = new ZelvoNavigator(&screen);
-        navigator->resize(screen.size());
-        auto* page = new DashboardPage;
-        navigator->push(page);
-        screen.show();
+        DashboardScreen shown;
+        DashboardPage* page = shown.page;
         QTRY_VERIFY(page->stackedPage() != nullptr);
         auto* display = qobject_cast<DashboardDisplay*>(page->stackedPage());
         QVERIFY(display);
         QTRY_VERIFY(display->isVisible());
         QCOMPARE(page->sideMenuWidth(), 480);
-        const QRect area(display->mapTo(&screen, QPoint(0, 0)), display->size());
+        const QRect area(display->mapTo(&shown.screen, QPoint(0, 0)), display->size());
         QVERIFY(area.left() >= 480 && area.width() >= 1400);
         LayoutPatternMaker* maker = display->layoutMaker();
         QVERIFY(maker);
@@ -67,19 +83,13 @@ private Q_SLOTS:
         const ConsoleCapture console;
         auto status = StateCell<QString>::of(QStringLiteral("login"));
         LoginStatusSource::set([status] { return status; });
-        QWidget screen;
-        screen.resize(1920, 1080);
-        ScreenArea::mark(&screen);
-        auto* navigator = new ZelvoNavigator(&screen);
-        navigator->resize(screen.size());
-        auto* page = new DashboardPage;
-        navigator->push(page);
-        screen.show();
+        DashboardScreen shown;
+        DashboardPage* page = shown.page;
         QTRY_VERIFY(page->stackedPage() != nullptr);
         QCOMPARE(console.lines(QStringLiteral("Disconnected!")).size(), 0);
         status->set(QStringLiteral("logout"));
         QTRY_COMPARE(console.lines(QStringLiteral("Disconnected!")).size(), 1);
-        QCOMPARE(navigator->top(), page);
+        QCOMPARE(shown.navigator->top(), page);
         status->set(QStringLiteral("login"));
         QCoreApplication::processEvents();
         QCOMPARE(console.lines(QStringLiteral("Disconnected!")).size(), 1);
