@@ -1,6 +1,7 @@
 #include "qr_browser_page.h"
 #include "qr_browser_policy.h"
 #include "qr_browser_window.h"
+#include "qr_page_fixture.h"
 #include "session_fixture.h"
 #include "sim_app.h"
 
@@ -8,28 +9,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// Before the application object exists, as the browser's main asks for it.
-const bool sharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-
-constexpr int browserWait = 60000;
-
-QVariant evaluate(QWebEnginePage* page, const QString& script) {
-    QVariant result;
-    bool answered = false;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        answered = true;
-    });
-    return QTest::qWaitFor([&] { return answered; }, browserWait) ? result : QVariant();
-}
-
-} // namespace
 
 class TestQrBrowserPage : public QObject {
     Q_OBJECT

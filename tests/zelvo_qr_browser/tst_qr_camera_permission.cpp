@@ -1,6 +1,7 @@
 #include "qr_browser_page.h"
 #include "qr_browser_policy.h"
 #include "qr_browser_window.h"
+#include "qr_page_fixture.h"
 #include "session_fixture.h"
 #include "sim_app.h"
 
@@ -9,26 +10,12 @@
 
 namespace {
 
-// Before the application object exists, as the browser's main asks for it.
-const bool sharedContexts = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-
-constexpr int browserWait = 60000;
-
 // What the simulator's camera page says of its camera: "asking", then
 // "granted", "denied" or "unavailable".
 QString cameraState(QrBrowserWindow& window) {
-    QString state;
-    bool answered = false;
-    window.browserPage()->runJavaScript(
-        QStringLiteral("document.body ? document.body.dataset.camera : ''"),
-        [&](const QVariant& value) {
-            state = value.toString();
-            answered = true;
-        });
-    return QTest::qWaitFor([&] { return answered; }, browserWait) ? state : QString();
+    return evaluate(window.browserPage(),
+                    QStringLiteral("document.body ? document.body.dataset.camera : ''"))
+        .toString();
 }
 
 } // namespace
