@@ -90,9 +90,10 @@ std::variant<HostOptions, HostOptions::Exit> HostOptions::parse(const QStringLis
     if (parser.isSet(screenshotAfter)) {
         bool ok = false;
         const double seconds = parser.value(screenshotAfter).toDouble(&ok);
-        if (!ok || seconds < 0 || options.screenshot.isEmpty()) {
+        if (!ok || !(seconds >= 0 && seconds <= maxScreenshotDelay) ||
+            options.screenshot.isEmpty()) {
             return Exit{1, QStringLiteral("--screenshot-after needs --screenshot FILE and a "
-                                          "number of seconds\n")};
+                                          "number of seconds up to 86400\n")};
         }
         options.screenshotAfter = seconds;
     }

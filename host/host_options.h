@@ -13,7 +13,8 @@ struct HostOptions {
     QString installationFile; // empty: installation.ini beside the program
     QStringList appArguments; // handed on to the application
     // A picture of the window, once the dashboard shows its tiles or after
-    // the given number of seconds.
+    // the given number of seconds, at most a day.
+    static constexpr double maxScreenshotDelay = 86400;
     QString screenshot;
     std::optional<double> screenshotAfter;
 

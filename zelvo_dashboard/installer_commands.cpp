@@ -28,6 +28,17 @@ QString text(const Json& record, const char* key) {
     return JsonValue::text(record, key).value_or(QString());
 }
 
+// A text from a controller as printed to a terminal: a control character
+// (an escape sequence, a carriage return, a line of its own) becomes '?'.
+QString printable(QString text) {
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control) {
+            c = QLatin1Char('?');
+        }
+    }
+    return text;
+}
+
 // Sums every number of a period series, whatever its shape.
 double total(const Json& value) {
     if (value.is_number()) {
@@ -102,9 +113,9 @@ QCoro::Task<int> InstallerCommands::discover() {
     FindController finder(access_.getTargetModels(), access_.installation().discoveryAddress);
     const Json found = co_await finder.getList(SessionTimings::controllerList());
     for (const auto& [mac, record] : found.items()) {
-        out_ << text(record, "macaddr") << '\t' << text(record, "ipaddr") << '\t'
-             << text(record, "model") << '\t' << text(record, "version") << '\t'
-             << text(record, "name") << '\n';
+        const auto field = [&record](const char* key) { return printable(text(record, key)); };
+        out_ << field("macaddr") << '\t' << field("ipaddr") << '\t' << field("model") << '\t'
+             << field("version") << '\t' << field("name") << '\n';
     }
     if (found.empty()) {
         err_ << "No controller answered.\n";
@@ -229,18 +240,18 @@ QCoro::Task<int> InstallerCommands::check(bool withData) {
     const std::shared_ptr<ZelvoController> controller = access_.current();
     const bool ready = co_await controller->login(text(*record, "user"), text(*record, "passwd"));
     if (!ready) {
-        out_ << "Logged out: " << access_.logoutReason()->value() << '\n';
+        out_ << "Logged out: " << printable(access_.logoutReason()->value()) << '\n';
         co_return LoggedOut;
     }
     const ZelvoControllerIdentity& identity = controller->identity();
-    out_ << "Controller: " << identity.name << " (" << identity.model << ' ' << identity.version
-         << ", " << identity.macaddr << ", "
+    out_ << "Controller: " << printable(identity.name) << " (" << printable(identity.model) << ' '
+         << printable(identity.version) << ", " << printable(identity.macaddr) << ", "
          << (controller->activeConnection() == nullptr ? QStringLiteral("no connection")
              : controller->activeConnection()->kind() == ZelvoWs::Kind::Local
                  ? QStringLiteral("local")
                  : QStringLiteral("cloud"))
          << ")\n";
-    out_ << "Account class: " << controller->accountClass() << '\n';
+    out_ << "Account class: " << printable(controller->accountClass()) << '\n';
     const std::array<QLatin1StringView, 5> documents{
         CellName::layoutSettings, CellName::buildingSettings, CellName::energySettings,
         CellName::carbonSettings, CellName::waterSettings};

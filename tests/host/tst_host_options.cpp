@@ -30,6 +30,12 @@ private Q_SLOTS:
         QTest::newRow("screenshot time not a number")
             << QStringList{"prog", "--screenshot", "a.png", "--screenshot-after", "soon"} << 1
             << "seconds";
+        QTest::newRow("screenshot time past a day")
+            << QStringList{"prog", "--screenshot", "a.png", "--screenshot-after", "1e300"} << 1
+            << "up to 86400";
+        QTest::newRow("screenshot time not a number at all")
+            << QStringList{"prog", "--screenshot", "a.png", "--screenshot-after", "nan"} << 1
+            << "seconds";
     }
     void exits() {
         QFETCH(QStringList, arguments);

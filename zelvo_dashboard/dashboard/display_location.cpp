@@ -3,6 +3,7 @@
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
 #include "state/global_access.h"
+#include "state/shown_limits.h"
 #include "style/icon_view.h"
 #include "style/words.h"
 #include "style/zelvo_icons.h"
@@ -123,11 +124,14 @@ void DisplayLocation::recompute() {
         // Completing it again changes nothing, so this publishes only once.
         access.publish(QString(CellName::buildingSettings), completed);
     }
-    name_ = textOf(completed, "name");
-    location_ = textOf(completed, "location");
-    const QString size = SettingsDocument(completed).sizeText();
+    // Measured at up to thirty sizes on each arrangement: cut to what the
+    // editor allows first.
+    name_ = ShownLimits::cut(textOf(completed, "name"), ShownLimits::buildingName);
+    location_ = ShownLimits::cut(textOf(completed, "location"), ShownLimits::buildingLocation);
+    const QString size =
+        ShownLimits::cut(SettingsDocument(completed).sizeText(), ShownLimits::floorArea);
     areaLabel_->setText((size.isEmpty() ? QStringLiteral("0") : size) + QLatin1Char(' ') +
-                        word(textOf(completed, "unit")));
+                        ShownLimits::cut(word(textOf(completed, "unit")), ShownLimits::name));
     arrange();
 }
 

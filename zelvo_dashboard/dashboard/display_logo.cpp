@@ -111,6 +111,7 @@ void DisplayLogo::displayPasswordDialog() {
     column->setSpacing(0);
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(access_.getWord(QStringLiteral("passwd")), panel);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(ZelvoStyle::font(ZelvoStyle::std));
     ZelvoTextInput::Options options;
     options.autoFocus = true;

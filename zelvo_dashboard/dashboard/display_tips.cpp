@@ -5,6 +5,7 @@
 #include "startup/tips_download.h"
 #include "state/cell_names.h"
 #include "state/global_access.h"
+#include "state/shown_limits.h"
 #include "style/bounded_image.h"
 
 #include <QCoro/QCoroTask>
@@ -12,25 +13,35 @@
 
 namespace {
 
-// A tip entry with something in it; other values are skipped.
+// A tip entry with something in it, its texts cut to what the editor
+// allows; other values are skipped.
 std::optional<TipBox::Tip> tipOf(const Json& entry) {
     if (!entry.is_object() || entry.empty()) {
         return std::nullopt;
     }
-    return TipBox::Tip{JsonValue::text(entry, "icon").value_or(QString()),
-                       JsonValue::text(entry, "title").value_or(QString()),
-                       JsonValue::text(entry, "message").value_or(QString())};
+    const auto text = [&entry](const char* key, int length) {
+        return ShownLimits::cut(JsonValue::text(entry, key).value_or(QString()), length);
+    };
+    return TipBox::Tip{text("icon", ShownLimits::name), text("title", ShownLimits::tipTitle),
+                       text("message", ShownLimits::tipMessage)};
 }
 
-void appendTips(QList<DisplayTips::Slide>& slides, const Json* tips, int certificates) {
+// Appends the tips of a list, each followed by every certificate, until the
+// slideshow holds as many tips as it shows.
+void appendTips(QList<DisplayTips::Slide>& slides, int& tipCount, const Json* tips,
+                int certificates) {
     if (tips == nullptr || !(tips->is_object() || tips->is_array())) {
         return;
     }
     for (const Json& entry : *tips) {
+        if (tipCount == ShownLimits::tips) {
+            return;
+        }
         const auto tip = tipOf(entry);
         if (!tip) {
             continue;
         }
+        ++tipCount;
         slides.append({*tip, -1});
         for (int index = 0; index < certificates; ++index) {
             slides.append({{}, index});
@@ -60,8 +71,10 @@ DisplayTips::DisplayTips(GlobalAccess& access, QWidget* parent)
 QList<DisplayTips::Slide> DisplayTips::slides(const Json& building, const Json& tipsStore,
                                               const QString& lang, int certificates) {
     QList<Slide> slides;
-    appendTips(slides, JsonValue::member(building, "tips"), certificates);
-    appendTips(slides, JsonValue::member(tipsStore, JsonValue::toStd(lang)), certificates);
+    int tipCount = 0;
+    appendTips(slides, tipCount, JsonValue::member(building, "tips"), certificates);
+    appendTips(slides, tipCount, JsonValue::member(tipsStore, JsonValue::toStd(lang)),
+               certificates);
     return slides;
 }
 
@@ -111,8 +124,10 @@ void DisplayTips::build() {
 }
 
 void DisplayTips::onClock(const QDateTime& clock) {
-    if (clock.time().hour() != 0 || clock.time().minute() != 0) {
+    // Every clock value within the first minute lands here: one download a day.
+    if (clock.time().hour() != 0 || clock.time().minute() != 0 || clock.date() == downloaded_) {
         return;
     }
+    downloaded_ = clock.date();
     QCoro::connect(TipsDownload::instance().refresh(), this, [](bool) {});
 }

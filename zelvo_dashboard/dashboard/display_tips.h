@@ -13,7 +13,8 @@ class ScrollableDisplay;
 
 // The tips slideshow of the side panel: the building's own tips and the
 // downloaded tips of the display's language, each followed by every
-// certificate. At midnight it asks the web host for a newer tips document.
+// certificate, at most ShownLimits::tips tips. At midnight it asks the web
+// host for a newer tips document.
 class DisplayTips : public QWidget {
     Q_OBJECT
 public:
@@ -45,4 +46,6 @@ private:
     QList<Slide> slides_;
     QStringList certificateTexts_;
     QList<QImage> certificateImages_;
+    // The controller's day of the last midnight download.
+    QDate downloaded_;
 };

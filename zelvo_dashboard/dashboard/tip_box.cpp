@@ -83,32 +83,44 @@ void TipBox::paintEvent(QPaintEvent*) {
     ZelvoIcons::paint(painter, iconRect, iconPath(tip_.icon),
                       QColor::fromRgba(ZelvoColors::active));
 
-    // The title takes the largest size that fits its line, then an ellipsis.
     const QRectF titleRect(iconRect.right() + inset / 2, card.top(),
                            card.right() - inset - iconRect.right() - inset / 2, top);
-    int titleFont = titleSize;
-    while (titleFont > smallestSize &&
-           QFontMetricsF(sized(ZelvoStyle::title, titleFont)).horizontalAdvance(tip_.title) >
-               titleRect.width()) {
-        --titleFont;
+    const QRectF messageRect(card.left() + inset, card.top() + top + inset,
+                             card.width() - 2 * inset, card.height() - top - 2 * inset);
+    // Fitting the texts lays them out at several sizes: once per card size.
+    if (fitted_.title != titleRect.size() || fitted_.message != messageRect.size()) {
+        fit(titleRect.size(), messageRect.size());
     }
-    const QFont title = sized(ZelvoStyle::title, titleFont);
+
+    const QFont title = sized(ZelvoStyle::title, fitted_.titleFont);
     painter.setFont(title);
     painter.setPen(ZelvoStyle::colour(ZelvoStyle::title));
-    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetricsF(title).elidedText(tip_.title, Qt::ElideRight,
-                                                     std::max<qreal>(titleRect.width(), 0)));
+    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft, fitted_.titleText);
 
     painter.setPen(QPen(grey, border));
     painter.drawLine(QPointF(card.left(), card.top() + top),
                      QPointF(card.right(), card.top() + top));
 
-    const QRectF messageRect(card.left() + inset, card.top() + top + inset,
-                             card.width() - 2 * inset, card.height() - top - 2 * inset);
-    painter.setFont(
-        sized(ZelvoStyle::dlgMessage, messageFontSize(tip_.message, messageRect.size())));
+    painter.setFont(sized(ZelvoStyle::dlgMessage, fitted_.messageFont));
     painter.setPen(ZelvoStyle::colour(ZelvoStyle::dlgMessage));
     painter.setClipRect(messageRect);
-    painter.drawText(messageRect, Qt::AlignCenter | Qt::TextWordWrap,
-                     shownMessage(tip_.message, messageRect.size()));
+    painter.drawText(messageRect, Qt::AlignCenter | Qt::TextWordWrap, fitted_.messageText);
+}
+
+void TipBox::fit(const QSizeF& titleArea, const QSizeF& messageArea) {
+    fitted_.title = titleArea;
+    fitted_.message = messageArea;
+    // The title takes the largest size that fits its line, then an ellipsis.
+    int titleFont = titleSize;
+    while (titleFont > smallestSize &&
+           QFontMetricsF(sized(ZelvoStyle::title, titleFont)).horizontalAdvance(tip_.title) >
+               titleArea.width()) {
+        --titleFont;
+    }
+    fitted_.titleFont = titleFont;
+    fitted_.titleText =
+        QFontMetricsF(sized(ZelvoStyle::title, titleFont))
+            .elidedText(tip_.title, Qt::ElideRight, std::max<qreal>(titleArea.width(), 0));
+    fitted_.messageFont = messageFontSize(tip_.message, messageArea);
+    fitted_.messageText = shownMessage(tip_.message, messageArea);
 }

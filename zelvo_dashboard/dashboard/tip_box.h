@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -35,5 +36,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The texts as drawn in areas of the sizes given.
+    struct Fitted {
+        QSizeF title{-1, -1};
+        QSizeF message{-1, -1};
+        int titleFont = titleSize;
+        int messageFont = messageSize;
+        QString titleText;
+        QString messageText;
+    };
+
+    void fit(const QSizeF& titleArea, const QSizeF& messageArea);
+
     Tip tip_;
+    Fitted fitted_;
 };

@@ -70,7 +70,8 @@ Windows at(const QDateTime& now, std::optional<int> euiPeriod) {
 
 Days eui(const QDateTime& now, std::optional<int> euiPeriod) {
     const QDate today = now.date();
-    if (!euiPeriod) {
+    // -1 is the past twelve months; 0 to 11 the month the year starts after.
+    if (!euiPeriod || *euiPeriod < -1 || *euiPeriod > 11) {
         return months12(today.year(), today.month());
     }
     const int startMonth = *euiPeriod == -1 ? today.month() : *euiPeriod + 1;

@@ -104,6 +104,7 @@ QScrollArea* scrolling(QWidget* content) {
 
 QLabel* sectionTitle(const QString& key) {
     auto* label = new QLabel(word(key));
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(key);
     label->setFont(ZelvoStyle::font(ZelvoStyle::title));
     label->setContentsMargins(0, 8, 0, 8);
@@ -179,6 +180,9 @@ void BuildingInfoPage::firstFill() {
     for (const auto& [key, entry] : tips.items()) {
         if (!entry.is_object()) {
             continue;
+        }
+        if (loadedTips_.size() == ShownLimits::tips) {
+            break;
         }
         EditableTip::Options options;
         options.icon = JsonValue::text(entry, "icon");
@@ -367,6 +371,9 @@ EditableTip* BuildingInfoPage::addTip(EditableTip::Options options) {
 }
 
 EditableTip* BuildingInfoPage::addDefaultTip() {
+    if (tips_.size() >= ShownLimits::tips) {
+        return nullptr;
+    }
     EditableTip::Options options;
     options.icon = ZelvoIcons::sceneIconMap().value(QStringLiteral("DefaultScene.png"));
     options.title = QString();

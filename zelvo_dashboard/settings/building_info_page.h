@@ -3,6 +3,7 @@
 #include "page/zelvo_page.h"
 #include "settings/editable_tip.h"
 #include "settings/image_file_chooser.h"
+#include "state/shown_limits.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -26,8 +27,8 @@ class BuildingInfoPage : public ZelvoPage {
 public:
     enum ImageIndex { Logo, Cert1, Cert2, Cert3, Cert4, ImageCount };
 
-    static constexpr int nameLength = 24;
-    static constexpr int locationLength = 10;
+    static constexpr int nameLength = ShownLimits::buildingName;
+    static constexpr int locationLength = ShownLimits::buildingLocation;
     static constexpr int sizeLength = 7;
     static constexpr int unitMenuWidth = 80;
     static constexpr int logoHeight = 200;
@@ -60,7 +61,8 @@ public:
 
     const QList<EditableTip*>& tips() const { return tips_; }
     EditableTip* addTip(EditableTip::Options options);
-    // The "+" button's tip: the default scene icon, no title, no message.
+    // The "+" button's tip: the default scene icon, no title, no message;
+    // none once the page holds as many tips as the slideshow shows.
     EditableTip* addDefaultTip();
     void removeTip(EditableTip* tip);
 

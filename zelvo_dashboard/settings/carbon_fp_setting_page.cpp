@@ -6,6 +6,7 @@
 #include "session/zelvo_controller.h"
 #include "settings/editor_save.h"
 #include "state/cell_names.h"
+#include "state/checked_number.h"
 #include "state/global_access.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"
@@ -68,7 +69,9 @@ QString valueText(const Json& value) {
 // Whole numbers are stored as integers, the others with their decimals.
 Json storedValue(double value) {
     if (value == std::floor(value)) {
-        return static_cast<qint64>(value);
+        if (const auto whole = CheckedNumber::whole<qint64>(value)) {
+            return *whole;
+        }
     }
     return value;
 }

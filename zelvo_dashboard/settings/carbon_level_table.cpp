@@ -20,6 +20,7 @@ constexpr QMargins cellMargins(4, 4, 4, 4);
 
 QLabel* headerCell(const QString& text) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setFont(ZelvoStyle::font(ZelvoStyle::tileTitle));
     label->setContentsMargins(cellMargins);

@@ -38,6 +38,7 @@ CategoryButton::CategoryButton(QString category, const TileChoiceRules& rules, C
                                    QColor::fromRgba(iconColour), {}, sizes.iconWidth),
                       0, Qt::AlignHCenter);
     auto* label = new QLabel(word(category_));
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("label"));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(ZelvoStyle::font(ZelvoStyle::title));

@@ -1,5 +1,6 @@
 #include "settings/controller_entry.h"
 
+#include "state/shown_limits.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"
@@ -13,6 +14,7 @@ namespace {
 
 QLabel* line(const QString& text, const ZelvoStyle::TextStyle& style, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(ZelvoStyle::font(style));
     return label;
 }
@@ -26,7 +28,8 @@ ControllerEntry::ControllerEntry(QString mac, const Json& record, std::function<
     setObjectName(mac_);
     setCursor(Qt::PointingHandCursor);
     const auto text = [&record](const char* key) {
-        return JsonValue::text(record, key).value_or(QString());
+        return ShownLimits::cut(JsonValue::text(record, key).value_or(QString()),
+                                ShownLimits::name);
     };
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(16, 10, 16, 10);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/json.h"
+#include "state/shown_limits.h"
 #include "state/state_cell.h"
 #include "style/frame.h"
 
@@ -22,7 +23,7 @@ class EditableTip : public Frame {
     Q_OBJECT
 public:
     static constexpr int titleWidth = 150;
-    static constexpr int titleLength = 30;
+    static constexpr int titleLength = ShownLimits::tipTitle;
     static constexpr int iconWidth = 30;
     static constexpr double sheetHeight = 0.5;
     static constexpr QSize choiceBox{75, 75};

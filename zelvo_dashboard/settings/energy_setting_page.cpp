@@ -31,6 +31,7 @@ const QString pastTwelveMonthsCode = QStringLiteral("-1");
 
 QLabel* caption(const QString& text, const ZelvoStyle::TextStyle& style) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(ZelvoStyle::font(style));
     return label;
 }

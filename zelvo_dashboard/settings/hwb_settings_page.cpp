@@ -61,6 +61,7 @@ QWidget* HwbSettingsPage::body() {
             continue;
         }
         auto* name = new QLabel(JsonValue::text(*room, "name").value_or(QString()));
+        name->setTextFormat(Qt::PlainText);
         name->setObjectName(QStringLiteral("roomName"));
         name->setAlignment(Qt::AlignCenter);
         name->setFixedHeight(roomHeight);

@@ -25,6 +25,7 @@
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
+#include "state/shown_limits.h"
 #include "style/icon_view.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
@@ -151,6 +152,7 @@ QWidget* SettingPage::body() {
     addEntry(column, QStringLiteral("ctrl"), QStringLiteral("controller.svg"),
              [this, refresh] { pushPage(new ControllerConnectionPage(refresh)); });
     reason_ = new QLabel(column);
+    reason_->setTextFormat(Qt::PlainText);
     reason_->setObjectName(QStringLiteral("logoutReason"));
     reason_->setFont(ZelvoStyle::font({9, QFont::Normal}));
     QPalette palette = reason_->palette();
@@ -277,13 +279,15 @@ ModalOverlay* SettingPage::showControllerDialog() {
          {std::pair{"controller_name", "name"}, std::pair{"input_location", "location"},
           std::pair{"floor_size", "size"}}) {
         auto* label = new QLabel(word(QString::fromLatin1(key)), content);
+        label->setTextFormat(Qt::PlainText);
         label->setFont(ZelvoStyle::font(ZelvoStyle::std));
         // The floor area as the header reads it: a number too.
         const QString text = !info ? QString()
                              : field == std::string_view("size")
                                  ? SettingsDocument(*info).sizeText()
                                  : JsonValue::text(*info, field).value_or(QString());
-        auto* value = new QLabel(text, content);
+        auto* value = new QLabel(ShownLimits::cut(text, ShownLimits::name), content);
+        value->setTextFormat(Qt::PlainText);
         value->setObjectName(QString::fromLatin1(key));
         value->setFont(ZelvoStyle::font(ZelvoStyle::std.withWeight(QFont::DemiBold)));
         form->addRow(label, value);

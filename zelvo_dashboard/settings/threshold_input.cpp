@@ -11,6 +11,7 @@ namespace {
 
 QLabel* text(const QString& value) {
     auto* label = new QLabel(value);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(ZelvoStyle::font(ZelvoStyle::std));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgba(ZelvoColors::fontGray));

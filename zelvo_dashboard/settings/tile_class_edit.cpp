@@ -80,6 +80,7 @@ TileClassEdit::TileClassEdit(QString key, QSize tileSize, std::shared_ptr<Layout
     column->addWidget(plus_, 0, Qt::AlignHCenter);
     column->addWidget(icon_, 0, Qt::AlignHCenter);
     word_->setObjectName(QStringLiteral("word"));
+    word_->setTextFormat(Qt::PlainText);
     word_->setAlignment(Qt::AlignCenter);
     word_->setFont(ZelvoStyle::font(ZelvoStyle::title));
     column->addWidget(word_);
@@ -94,6 +95,7 @@ TileClassEdit::TileClassEdit(QString key, QSize tileSize, std::shared_ptr<Layout
     euiRow->addWidget(new IconView(ZelvoIcons::path(QStringLiteral("eui.svg")),
                                    QColor::fromRgba(ZelvoColors::active), 20));
     euiText_->setObjectName(QStringLiteral("eui"));
+    euiText_->setTextFormat(Qt::PlainText);
     euiText_->setFont(ZelvoStyle::font(ZelvoStyle::std));
     euiRow->addWidget(euiText_);
     euiBadge_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -30,6 +30,7 @@ const QString defaultGood = QStringLiteral("5");
 
 QLabel* caption(const QString& text, const ZelvoStyle::TextStyle& style) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(ZelvoStyle::font(style));
     return label;
 }

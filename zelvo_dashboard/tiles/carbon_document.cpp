@@ -1,6 +1,17 @@
 #include "tiles/carbon_document.h"
 
+#include "state/shown_limits.h"
+
 namespace CarbonDocument {
+namespace {
+
+// Where the kept entries of a list start.
+std::size_t keptFrom(const Json& list) {
+    const auto kept = std::size_t(ShownLimits::carbonYears);
+    return list.size() > kept ? list.size() - kept : 0;
+}
+
+} // namespace
 
 QStringList years(const Json& document) {
     QStringList texts;
@@ -8,7 +19,8 @@ QStringList years(const Json& document) {
     if (!list || !list->is_array()) {
         return texts;
     }
-    for (const Json& year : *list) {
+    for (std::size_t index = keptFrom(*list); index < list->size(); ++index) {
+        const Json& year = (*list)[index];
         if (year.is_string()) {
             texts.append(JsonValue::fromStd(year.get<std::string>()));
         } else if (year.is_number_integer()) {
@@ -32,6 +44,18 @@ std::vector<const Json*> levels(const Json& document) {
         }
     }
     return found;
+}
+
+Json values(const Json& level) {
+    Json kept = Json::array();
+    const Json* data = JsonValue::member(level, "data");
+    if (!data || !data->is_array()) {
+        return kept;
+    }
+    for (std::size_t index = keptFrom(*data); index < data->size(); ++index) {
+        kept.push_back((*data)[index]);
+    }
+    return kept;
 }
 
 } // namespace CarbonDocument

@@ -2,6 +2,7 @@
 
 #include "charts/zelvo_chart.h"
 #include "charts/zelvo_chart_legend.h"
+#include "state/shown_limits.h"
 #include "style/decorated_box.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
@@ -131,9 +132,12 @@ void DonutChartTileWidget::computeSlices() {
         }
         ++n;
         const QString id = QStringLiteral("id") + QString::number(n);
-        const Json* value = lastCompleteYear(JsonValue::member(*level, "data"));
+        const Json values = CarbonDocument::values(*level);
+        const Json* value = lastCompleteYear(&values);
         pieData_.insert(id, value && value->is_number() ? value->get<double>() : 0.0);
-        legendNames_.insert(id, JsonValue::text(*level, "name").value_or(QString()));
+        legendNames_.insert(id,
+                            ShownLimits::cut(JsonValue::text(*level, "name").value_or(QString()),
+                                             ShownLimits::name));
         colours_->insert(id, levelPalette.at(static_cast<size_t>(n - 1)));
     }
 }

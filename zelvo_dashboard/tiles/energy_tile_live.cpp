@@ -207,10 +207,15 @@ void EnergyTileLive::detectDataChange(QLatin1StringView cell) {
 }
 
 void EnergyTileLive::onClock() {
-    build();
+    // What the tile shows changes with the hour at most; a controller may
+    // send clock values far more often.
     const QDateTime clock = GlobalAccess::rsys().dateTimeInfo()->value();
-    if (EnergyTileRules::startsRefresh(clock)) {
-        QCoro::connect(updateData(clock), this, [] {});
+    if (const QDateTime hour = HourlyRefresh::hourOf(clock); hour != builtHour_) {
+        builtHour_ = hour;
+        build();
+    }
+    if (refresh_.starts(clock)) {
+        QCoro::connect(updateData(clock), this, [this] { refresh_.finished(); });
     }
 }
 

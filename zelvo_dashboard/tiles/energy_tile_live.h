@@ -3,6 +3,7 @@
 #include "state/json.h"
 #include "tiles/data_change_watch.h"
 #include "tiles/energy_tile_rules.h"
+#include "tiles/hourly_refresh.h"
 #include "tiles/tile_body_factory.h"
 
 #include <QCoro/QCoroTask>
@@ -84,6 +85,9 @@ private:
     bool euiDisplay_ = false;
     bool euiAvailable_ = false;
     DataChangeWatch dataChanges_;
+    HourlyRefresh refresh_;
+    // The controller hour of the last build on a clock value.
+    QDateTime builtHour_;
 
     QBoxLayout* layout_ = nullptr;
     ScrollableDisplay* slideshow_ = nullptr;

@@ -1,6 +1,7 @@
 #include "tiles/energy_tile_rules.h"
 
 #include "settings/settings_document.h"
+#include "state/checked_number.h"
 #include "tiles/graph_tile_data.h"
 
 #include <algorithm>
@@ -97,12 +98,12 @@ qint64 buildingArea(const Json& buildingDocument) {
         return 0;
     }
     if (size->is_number()) {
-        return static_cast<qint64>(size->get<double>());
+        return CheckedNumber::whole<qint64>(size->get<double>()).value_or(0);
     }
     if (size->is_string()) {
         bool ok = false;
         const double value = JsonValue::fromStd(size->get<std::string>()).trimmed().toDouble(&ok);
-        return ok ? static_cast<qint64>(value) : 0;
+        return ok ? CheckedNumber::whole<qint64>(value).value_or(0) : 0;
     }
     return 0;
 }

@@ -54,10 +54,7 @@ ChartLabels yearsOf(const Json& document) {
 std::vector<double> levelSum(const Json& document) {
     std::vector<double> sums;
     for (const Json* level : CarbonDocument::levels(document)) {
-        const auto data = level->find("data");
-        if (data != level->end() && data->is_array()) {
-            addPoint(sums, *data);
-        }
+        addPoint(sums, CarbonDocument::values(*level));
     }
     return sums;
 }

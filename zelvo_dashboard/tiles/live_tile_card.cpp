@@ -40,6 +40,7 @@ LiveTileCard::LiveTileCard(const QString& category, QWidget* body, int screenWid
                      QColor::fromRgba(ZelvoColors::active), std::nullopt, iconWidth(screenWidth));
     header->addWidget(icon_);
     title_ = new QLabel(word(category));
+    title_->setTextFormat(Qt::PlainText);
     QFont font = ZelvoStyle::font(ZelvoStyle::std.withWeight(QFont::Bold));
     font.setPixelSize(std::max(1, qRound(titleSize(screenWidth))));
     title_->setFont(font);

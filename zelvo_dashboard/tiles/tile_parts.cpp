@@ -18,6 +18,8 @@ namespace TileParts {
 
 QLabel* text(const QFont& font, QRgb colour, QWidget* parent) {
     auto* label = new QLabel(parent);
+    // Texts come from the controller: never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));

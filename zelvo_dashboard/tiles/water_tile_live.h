@@ -3,6 +3,7 @@
 #include "state/json.h"
 #include "tiles/data_change_watch.h"
 #include "tiles/energy_tile_rules.h"
+#include "tiles/hourly_refresh.h"
 #include "tiles/tile_body_factory.h"
 #include "tiles/water_period_part.h"
 
@@ -50,6 +51,9 @@ private:
     EnergyTileRules::PreviousData previousData_;
     std::optional<bool> recycledMeters_;
     DataChangeWatch dataChanges_;
+    HourlyRefresh refresh_;
+    // The controller hour of the last build on a clock value.
+    QDateTime builtHour_;
 
     ScrollableDisplay* slideshow_ = nullptr;
     QHash<QString, WaterPeriodPart*> parts_;

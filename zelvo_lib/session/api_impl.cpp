@@ -2,6 +2,7 @@
 
 #include "crypto/packet_codec.h"
 #include "session/zelvo_controller.h"
+#include "state/shown_limits.h"
 
 #include <QDate>
 #include <QPointer>
@@ -264,9 +265,15 @@ QStringList ApiImpl::takeRoomIaqData(const Json& document) {
     }
     int counter = 1;
     for (const auto& [room, entries] : document.items()) {
+        if (keys.size() == ShownLimits::rooms) {
+            break;
+        }
         Json collected = Json::object();
         if (entries.is_array()) {
             for (const Json& entry : entries) {
+                if (collected.size() == std::size_t(ShownLimits::roomPoints)) {
+                    break;
+                }
                 const auto id = JsonValue::text(entry, "id");
                 if (!id || !points_.contains(*id)) {
                     continue;
@@ -277,7 +284,9 @@ QStringList ApiImpl::takeRoomIaqData(const Json& document) {
             }
         }
         const QString key = QStringLiteral("iaq") + QString::number(counter++);
-        rooms_[JsonValue::toStd(key)] = {{"name", room}, {"data", std::move(collected)}};
+        const QString name = ShownLimits::cut(JsonValue::fromStd(room), ShownLimits::name);
+        rooms_[JsonValue::toStd(key)] = {{"name", JsonValue::toStd(name)},
+                                         {"data", std::move(collected)}};
         keys.append(key);
     }
     return keys;

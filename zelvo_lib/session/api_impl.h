@@ -43,7 +43,9 @@ public:
     // Reads the air-quality rooms; answers their keys in document order.
     QCoro::Task<QStringList> loadRoomIaqData();
     // The rooms of an IAQ monitoring document, each with the thresholds of
-    // its points that the point list knows; answers the room keys.
+    // its points that the point list knows; answers the room keys. The first
+    // ShownLimits::rooms rooms, each with its first ShownLimits::roomPoints
+    // known points and its name cut to ShownLimits::name.
     QStringList takeRoomIaqData(const Json& document);
     std::optional<Json> roomIaqData(const QString& key) const;
     Json pointData(const QString& id) const { return points_.pointData(id); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,9 +58,14 @@ bool PointStatus::apply(const Json& changes) {
         return false;
     }
     const bool valuePoint = JsonValue::text(attributes_, "type") == QLatin1StringView("Value");
-    Json status = *value();
-    bool changed = false;
+    const Json& status = *value();
+    std::vector<std::pair<std::string, const Json*>> updates;
     for (const auto& [name, newValue] : changes.items()) {
+        // Nothing reads other names from events; taking them in would let a
+        // stream of new names grow the maps without bound.
+        if (!isStatusAttribute(name)) {
+            continue;
+        }
         if (attributes_.is_object()) {
             attributes_[name] = newValue;
         }
@@ -70,11 +77,15 @@ bool PointStatus::apply(const Json& changes) {
         if (newValue.is_null() && !valuePoint) {
             continue;
         }
-        status[name] = newValue;
-        changed = true;
+        updates.emplace_back(name, &newValue);
     }
-    if (changed) {
-        set(JsonValue::snapshot(std::move(status)));
+    if (updates.empty()) {
+        return false;
     }
-    return changed;
+    Json next = status;
+    for (const auto& [name, newValue] : updates) {
+        next[name] = *newValue;
+    }
+    set(JsonValue::snapshot(std::move(next)));
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "settings/settings_document.h"
 
+#include "state/checked_number.h"
 #include <QLocale>
 
 #include "session/zelvo_controller.h"
@@ -47,7 +48,7 @@ Json SettingsDocument::object(const char* key) const {
 
 std::optional<int> SettingsDocument::number(const char* key) const {
     if (const auto value = integer(key)) {
-        return static_cast<int>(*value);
+        return CheckedNumber::narrowed<int>(*value);
     }
     if (const auto value = text(key)) {
         bool ok = false;

@@ -10,6 +10,7 @@ LabeledWidget::LabeledWidget(QString labelKey, QWidget* control, Options options
     : QWidget(parent), label_(new QLabel(word(labelKey))), control_(control) {
     const ZelvoStyle::TextStyle style =
         options.style.value_or(ZelvoStyle::std.withColour(0xFF131314));
+    label_->setTextFormat(Qt::PlainText);
     label_->setFont(ZelvoStyle::font(style));
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, ZelvoStyle::colour(style));

@@ -13,6 +13,7 @@ namespace {
 
 QLabel* styledLabel(const QString& text, QColor colour) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(ZelvoStyle::font(ZelvoStyle::std));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);

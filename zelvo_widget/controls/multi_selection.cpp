@@ -34,6 +34,7 @@ MultiSelectionItem::MultiSelectionItem(QString key, const QString& labelKey, con
         row->addSpacing(12);
     }
     auto* label = new QLabel(word(labelKey));
+    label->setTextFormat(Qt::PlainText);
     label->setFont(ZelvoStyle::font(ZelvoStyle::std));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgba(0xFF131314));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/shown_limits.h"
 #include "state/state_cell.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ class QPlainTextEdit;
 class ZelvoFreeFormInput : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int maximum = 150;
+    static constexpr int maximum = ShownLimits::tipMessage;
     static constexpr int areaHeight = 80;
 
     ZelvoFreeFormInput(QString hintKey, QString initialText,

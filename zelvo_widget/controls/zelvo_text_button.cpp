@@ -14,6 +14,7 @@ ZelvoTextButton::ZelvoTextButton(QString labelKey, std::function<void()> action,
                                  QWidget* parent)
     : QAbstractButton(parent), labelKey_(std::move(labelKey)), fullLabel_(word(labelKey_)),
       action_(std::move(action)), label_(new QLabel) {
+    label_->setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);

@@ -23,6 +23,7 @@ ModalOverlay* open(QWidget* context, const QString& titleKey, QWidget* content, 
 
     auto* titleLine = new QHBoxLayout;
     auto* title = new QLabel(word(titleKey), panel);
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("title"));
     title->setFont(ZelvoStyle::font(ZelvoStyle::title));
     titleLine->addWidget(title, 1);

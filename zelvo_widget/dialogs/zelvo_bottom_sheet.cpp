@@ -84,6 +84,7 @@ QWidget* ZelvoBottomSheet::createBody(const QString& titleKey, QWidget* content)
     row->setSpacing(0);
     row->addSpacing(FrameCircle::diameter + 2 * FrameCircle::overhang);
     auto* title = new QLabel(word(titleKey));
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("title"));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(ZelvoStyle::font(ZelvoStyle::title));

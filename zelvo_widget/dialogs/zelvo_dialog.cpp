@@ -92,6 +92,7 @@ QWidget* ZelvoDialog::createPanel(Kind kind, const QString& key) {
     column->setSpacing(0);
 
     auto* label = new QLabel(text(kind, key));
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("text"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);

@@ -136,6 +136,7 @@ QWidget* ZelvoPopupMenu::createList() {
             column->addWidget(line);
         } else if (it.key() == titleKey) {
             auto* heading = new QLabel(textOf(it.value(), "label"));
+            heading->setTextFormat(Qt::PlainText);
             heading->setObjectName(key);
             heading->setContentsMargins(5, 2, 5, 2);
             const ZelvoStyle::TextStyle style =

@@ -141,6 +141,7 @@ QWidget* PageScaffold::loading() {
 
 QLabel* PageScaffold::text(const QString& text, const ZelvoStyle::TextStyle& style, QRgb colour) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(ZelvoStyle::font(style));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));

@@ -101,6 +101,10 @@ private Q_SLOTS:
                                              << "202312..202412 (13)";
         QTest::newRow("not a number") << march << "soon"
                                       << "202303..202403 (13)";
+        QTest::newRow("no month: the largest int") << march << "2147483647"
+                                                   << "202303..202403 (13)";
+        QTest::newRow("no month: twelve") << march << "12"
+                                          << "202303..202403 (13)";
     }
     void euiWindow() {
         QFETCH(QDateTime, now);

@@ -301,6 +301,14 @@ private Q_SLOTS:
         QCOMPARE(version(GlobalAccess::rsys().tipslist()), 9);
         GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 16), QTime(0, 0)));
         QTRY_COMPARE(version(GlobalAccess::rsys().tipslist()), 10);
+
+        // Once a day, whatever else the first minute brings.
+        fixture_.command(QStringLiteral("tips-version 11"));
+        GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 16), QTime(0, 0, 30)));
+        QTest::qWait(300);
+        QCOMPARE(version(GlobalAccess::rsys().tipslist()), 10);
+        GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 17), QTime(0, 0, 1)));
+        QTRY_COMPARE(version(GlobalAccess::rsys().tipslist()), 11);
     }
 
 private:

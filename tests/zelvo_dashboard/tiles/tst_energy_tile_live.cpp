@@ -1,5 +1,6 @@
 #include "controls/scrollable_display.h"
 #include "data/data_set_names.h"
+#include "session/session_timings.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
@@ -284,6 +285,14 @@ void TestEnergyTileLive::euiPanelLayout() {
 
 void TestEnergyTileLive::topOfTheHourStartsOneRefreshPerTile() {
     ConsoleCapture console;
+    // Retries a few milliseconds apart, so that a chain runs out within the test.
+    struct FastRetries {
+        FastRetries() { SessionTimings::setScale(0.0001); }
+        ~FastRetries() { SessionTimings::setScale(1.0); }
+    } fastRetries;
+    const auto starts = [&console] {
+        return console.lines(QStringLiteral("updateData: ")).filter(QStringLiteral("numRetry: 0"));
+    };
     LayoutPatternMaker::Options options;
     options.dbLayout = layoutOfEnergyTiles(3);
     options.screenSize = QSize(1920, 1080);
@@ -291,23 +300,27 @@ void TestEnergyTileLive::topOfTheHourStartsOneRefreshPerTile() {
     QCOMPARE(qobject_cast<LiveTileCard*>(maker.tile(3))->body()->metaObject()->className(),
              "EnergyTileLive");
 
-    // The dashboard hands the same layout again on every clock value.
-    for (const char* time : {"10:59:59", "11:00:05", "11:00:40", "11:01:00"}) {
+    // The dashboard hands the same layout again on every clock value; a tile
+    // starts once in the hour's first minute, however many values it holds.
+    for (const char* time : {"10:59:59", "11:00:05", "11:00:40", "11:00:41", "11:01:00"}) {
         EnergySets::setClock("2024-03-16", time);
         maker.setDbLayout(layoutOfEnergyTiles(3));
     }
-    const QStringList started = console.lines(QStringLiteral("updateData: "));
-    QCOMPARE(started.size(), 6);
-    QCOMPARE(started.count(QStringLiteral("updateData: 2024-03-16 11:00:05.000 numRetry: 0")), 3);
-    QCOMPARE(started.count(QStringLiteral("updateData: 2024-03-16 11:00:40.000 numRetry: 0")), 3);
+    QCOMPARE(starts().size(), 3);
+    QCOMPARE(starts().count(QStringLiteral("updateData: 2024-03-16 11:00:05.000 numRetry: 0")), 3);
+
+    // Nothing starts while the last refresh still retries.
+    EnergySets::setClock("2024-03-16", "12:00:00");
+    QCOMPARE(starts().size(), 3);
+    QTRY_COMPARE(console.lines(QStringLiteral("Max retries reached")).size(), 3);
 
     // A tile that leaves the screen starts nothing more.
     Json layout = layoutOfEnergyTiles(3);
     layout["positionData"]["2"]["cat"] = "carbon_fp";
     maker.setDbLayout(layout);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EnergySets::setClock("2024-03-16", "12:00:00");
-    QCOMPARE(console.lines(QStringLiteral("updateData: ")).size(), 8);
+    EnergySets::setClock("2024-03-16", "13:00:00");
+    QCOMPARE(starts().size(), 5);
 }
 
 QTEST_MAIN(TestEnergyTileLive)

@@ -157,6 +157,10 @@ void TestEnergyTileRules::readsBuildingArea_data() {
     QTest::newRow("not a number") << QByteArray(R"({"size":"big"})") << qint64(0);
     QTest::newRow("wrong type") << QByteArray(R"({"size":true})") << qint64(0);
     QTest::newRow("not a document") << QByteArray("[1]") << qint64(0);
+    QTest::newRow("past every integer") << QByteArray(R"({"size":1e300})") << qint64(0);
+    QTest::newRow("past every integer as text") << QByteArray(R"({"size":"-1e300"})") << qint64(0);
+    QTest::newRow("just inside") << QByteArray(R"({"size":9007199254740992})")
+                                 << qint64(9007199254740992);
 }
 
 void TestEnergyTileRules::readsBuildingArea() {

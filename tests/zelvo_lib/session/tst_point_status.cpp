@@ -80,11 +80,28 @@ private Q_SLOTS:
         QVERIFY(table.pointData("lamp")["stat"].is_null());
     }
 
-    void anyAttributeEntersThroughChanges() {
+    // A status attribute the list did not have enters; names the status
+    // model does not know stay out, however many arrive.
+    void onlyStatusAttributesEnterThroughChanges() {
         PointStatusTable table;
         table.createPointList(pointList());
+        const auto lamp = table.getPointStatusProvider("lamp");
+        Notifications seen;
+        seen.watch(lamp);
+        Json flood = Json::object();
+        for (int n = 0; n < 5000; ++n) {
+            flood["attr" + std::to_string(n)] = n;
+        }
+        flood["temp"] = 21;
+        table.cos(Json{{"lamp", flood}});
+        QCOMPARE(seen.count, 1);
+        QCOMPARE((*lamp->value())["temp"].get<int>(), 21);
+        QVERIFY(!lamp->value()->contains("attr0"));
+        QCOMPARE(table.pointData("lamp").size(), std::size_t(4));
+
         table.cos(Json::parse(R"({"lamp": {"brightness": 40}})"));
-        QCOMPARE((*table.getPointStatusProvider("lamp")->value())["brightness"].get<int>(), 40);
+        QCOMPARE(seen.count, 1);
+        QVERIFY(!table.pointData("lamp").contains("brightness"));
     }
 
     void newListReplacesCells() {

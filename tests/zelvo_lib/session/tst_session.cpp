@@ -9,6 +9,7 @@
 #include "state/cell_names.h"
 #include "state/global_access.h"
 #include "state/lib_extension.h"
+#include "state/shown_limits.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -76,6 +77,36 @@ private Q_SLOTS:
 
     // A layout the controller cannot read is left unpublished, so that the
     // dashboard never lays out an empty one; the other documents come.
+    // Rooms and their points stop at the limits, in document order; a long
+    // room name is cut.
+    void roomsStopAtTheLimits() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        const auto controller = fixture.controller();
+        Json points = Json::object();
+        Json entries = Json::array();
+        for (int n = 0; n < ShownLimits::roomPoints + 10; ++n) {
+            const std::string id = "p" + std::to_string(n);
+            points[id] = Json{{"type", "Value"}, {"usage", "temp"}};
+            entries.push_back(Json{{"id", id}});
+        }
+        controller->createPointList(points);
+        Json document = Json::object();
+        document[std::string(3000, 'R')] = entries;
+        for (int n = 1; n < ShownLimits::rooms + 10; ++n) {
+            document["room " + std::to_string(n)] = Json::array({Json{{"id", "p1"}}});
+        }
+        const QStringList keys = controller->api().takeRoomIaqData(document);
+        QCOMPARE(keys.size(), ShownLimits::rooms);
+        const Json first = controller->api().roomIaqData(keys.first()).value_or(Json());
+        QCOMPARE(first["data"].size(), std::size_t(ShownLimits::roomPoints));
+        QVERIFY(first["data"].begin().key() == "p0");
+        QCOMPARE(JsonValue::text(first, "name")->size(), ShownLimits::name);
+        QVERIFY(JsonValue::text(first, "name")->endsWith(QChar(0x2026)));
+        const Json last = controller->api().roomIaqData(keys.last()).value_or(Json());
+        QVERIFY(last["name"] == "room " + std::to_string(ShownLimits::rooms - 1));
+    }
+
     void unreadableLayoutStaysUnpublished() {
         SessionFixture fixture;
         QVERIFY(fixture.startSim());

@@ -36,6 +36,11 @@ private Q_SLOTS:
         QCOMPARE(document.number("eui_period").value_or(99), -1);
         QCOMPARE(document.number("good").value_or(99), 225);
         QVERIFY(!document.number("meter"));
+        // Past an int: absent, not wrapped round.
+        const SettingsDocument huge(Json::parse(R"({"a": 2147483648, "b": -9223372036854775807,
+            "c": "2147483648", "d": 2147483647})"));
+        QVERIFY(!huge.number("a") && !huge.number("b") && !huge.number("c"));
+        QCOMPARE(huge.number("d").value_or(0), 2147483647);
         QVERIFY(!document.text("name"));
         QCOMPARE(document.object("eui_rating_threshold")["excellent"].get<int>(), 142);
         QVERIFY(document.object("meter").empty());
