@@ -5,14 +5,17 @@
 CertificateSlide::CertificateSlide(QImage image, QWidget* parent)
     : QWidget(parent), image_(std::move(image)) {}
 
+void CertificateSlide::setImage(QImage image) {
+    image_ = std::move(image);
+    update();
+}
+
 void CertificateSlide::paintEvent(QPaintEvent*) {
     if (image_.isNull()) {
         return;
     }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF area = QRectF(rect()).adjusted(sideSpace, 0, -sideSpace, 0);
-    QSizeF drawn = QSizeF(image_.size()).scaled(area.size(), Qt::KeepAspectRatio);
-    const QRectF target(area.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
-    painter.drawImage(target, image_);
+    const QSizeF drawn = image_.deviceIndependentSize();
+    painter.drawImage(area.center() - QPointF(drawn.width() / 2, drawn.height() / 2), image_);
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-// The owner's logo, as large as fits, with rounded corners.
+// The owner's logo, decoded at the size it is drawn, with rounded corners.
 class OwnerLogo : public QWidget {
 public:
     OwnerLogo(QImage image, QWidget* parent) : QWidget(parent), image_(std::move(image)) {}
@@ -32,8 +32,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        const QSizeF drawn = QSizeF(image_.size()).scaled(size(), Qt::KeepAspectRatio);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QSizeF drawn = image_.deviceIndependentSize();
         const QRectF target(
             QPointF(rect().center()) - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
         QPainterPath clip;
@@ -67,7 +67,12 @@ void DisplayLogo::build() {
     }
     built_ = true;
     logoText_ = text;
-    ownerLogo_ = BoundedImage::fromBase64(text);
+    const QSize box(int(screen_.width() * 0.08), int(screen_.height() * 0.06));
+    // Decoded once at the size drawn: nothing larger is kept, nothing is
+    // scaled on a paint.
+    const qreal ratio = devicePixelRatioF();
+    ownerLogo_ = BoundedImage::fromBase64(text, box * ratio);
+    ownerLogo_.setDevicePixelRatio(ratio);
     delete owner_;
     delete divider_;
     owner_ = nullptr;
@@ -83,7 +88,6 @@ void DisplayLogo::build() {
         row_->addWidget(maker_);
         return;
     }
-    const QSize box(int(screen_.width() * 0.08), logoHeight);
     owner_ = new OwnerLogo(ownerLogo_, this);
     owner_->setFixedSize(box);
     divider_ = TileParts::divider(Qt::Vertical, this);

@@ -78,24 +78,56 @@ QList<DisplayTips::Slide> DisplayTips::slides(const Json& building, const Json& 
     return slides;
 }
 
+QSize DisplayTips::certificateArea() const {
+    // The slideshow fills this widget, and each slide the slideshow.
+    const QSize slide = size();
+    return QSize(std::max(1, slide.width() - 2 * CertificateSlide::sideSpace),
+                 std::max(1, slide.height()));
+}
+
 bool DisplayTips::decodeCertificates() {
     QStringList texts;
     for (const QLatin1StringView name : CellName::certificates) {
         const auto cell = access_.getProvider<QString>(name);
         texts.append(cell ? cell->value() : QString());
     }
-    if (texts == certificateTexts_) {
+    const QSize area = certificateArea();
+    if (texts == certificateTexts_ && area == decodedArea_) {
         return false;
     }
     certificateTexts_ = texts;
+    decodedArea_ = area;
     certificateImages_.clear();
+    // Decoded at the size drawn: every slide of a certificate shares it, and
+    // no paint scales it.
+    const qreal ratio = devicePixelRatioF();
     for (const QString& text : texts) {
         // A certificate that does not decode shows nothing, not an empty slide.
-        if (QImage image = BoundedImage::fromBase64(text); !image.isNull()) {
+        if (QImage image = BoundedImage::fromBase64(text, area * ratio); !image.isNull()) {
+            image.setDevicePixelRatio(ratio);
             certificateImages_.append(std::move(image));
         }
     }
     return true;
+}
+
+void DisplayTips::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const qsizetype decoded = certificateImages_.size();
+    if (!decodeCertificates()) {
+        return;
+    }
+    if (certificateImages_.size() != decoded) {
+        build();
+        return;
+    }
+    const QList<QWidget*>& shown = slideshow_->slides();
+    for (qsizetype index = 0; index < shown.size() && index < slides_.size(); ++index) {
+        if (const int certificate = slides_.at(index).certificate; certificate >= 0) {
+            static_cast<CertificateSlide*>(shown.at(index))
+                ->setImage(certificateImages_.at(certificate));
+        }
+    }
 }
 
 void DisplayTips::build() {

@@ -34,17 +34,23 @@ public:
     const QList<Slide>& shownSlides() const { return slides_; }
     ScrollableDisplay* slideshow() const { return slideshow_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void build();
     void onClock(const QDateTime& clock);
-    // Decodes the certificate cells' images when their texts changed; whether
-    // they did.
+    // Where a certificate is drawn on its slide.
+    QSize certificateArea() const;
+    // Decodes the certificate cells' images at that size when their texts or
+    // the size changed; whether they did.
     bool decodeCertificates();
 
     GlobalAccess& access_;
     ScrollableDisplay* slideshow_;
     QList<Slide> slides_;
     QStringList certificateTexts_;
+    QSize decodedArea_;
     QList<QImage> certificateImages_;
     // The controller's day of the last midnight download.
     QDate downloaded_;

@@ -21,15 +21,16 @@ QByteArray png(const QImage& image) {
 } // namespace
 
 std::optional<QByteArray> ChosenImage::prepare(const QByteArray& file) {
-    const QImage image = BoundedImage::decode(file);
+    const QImage image = BoundedImage::decodeAnySize(file, QSize(maxSide, maxSide));
     if (image.isNull()) {
         return std::nullopt;
     }
-    const int side = qMax(image.width(), image.height());
-    if (file.size() <= maxBytes && side <= maxSide) {
+    const QSize claimed = BoundedImage::claimedSize(file);
+    if (file.size() <= maxBytes && claimed.isValid() &&
+        qMax(claimed.width(), claimed.height()) <= maxSide) {
         return file;
     }
-    double scale = qMin(1.0, double(maxSide) / side);
+    double scale = 1.0;
     for (;;) {
         const QSize size = (QSizeF(image.size()) * scale).toSize().expandedTo(QSize(1, 1));
         const QByteArray scaled =
@@ -44,8 +45,8 @@ std::optional<QByteArray> ChosenImage::prepare(const QByteArray& file) {
 
 std::optional<QByteArray> ChosenImage::fromFile(const QString& path) {
     QFile file(path);
-    if (file.size() > BoundedImage::maxBytes || !file.open(QIODevice::ReadOnly)) {
+    if (file.size() > maxFileBytes || !file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    return prepare(file.read(BoundedImage::maxBytes + 1));
+    return prepare(file.read(maxFileBytes + 1));
 }

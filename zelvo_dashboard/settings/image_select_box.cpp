@@ -29,8 +29,9 @@ QString ImageSelectBox::placeholder() const {
 }
 
 void ImageSelectBox::decode() {
-    // Decoded once per change, not on every paint.
-    shown_ = BoundedImage::decode(image_->value());
+    // Decoded once per change, not on every paint, and no larger than the
+    // box: the box never grows past its size.
+    shown_ = BoundedImage::decode(image_->value(), size_ * devicePixelRatioF());
 }
 
 void ImageSelectBox::paintEvent(QPaintEvent*) {

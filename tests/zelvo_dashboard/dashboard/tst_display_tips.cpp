@@ -142,11 +142,16 @@ private Q_SLOTS:
                            QStringLiteral("data:image/png;base64,") + pngBase64(QSize(16, 8)));
         DisplayTips tips(access);
         tips.resize(400, 300);
+        tips.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tips));
         const QList<QWidget*>& slides = tips.slideshow()->slides();
         QCOMPARE(slides.size(), 6);
         QVERIFY(qobject_cast<TipBox*>(slides.at(0)));
         QVERIFY(qobject_cast<CertificateSlide*>(slides.at(1)));
-        QCOMPARE(qobject_cast<CertificateSlide*>(slides.at(2))->image().size(), QSize(16, 8));
+        // Decoded at the size drawn: as wide as the slide clear of its sides.
+        const int across = 400 - 2 * CertificateSlide::sideSpace;
+        QCOMPARE(qobject_cast<CertificateSlide*>(slides.at(2))->image().size(),
+                 QSize(across, across / 2));
         QVERIFY(qobject_cast<TipBox*>(slides.at(3)));
 
         const QList<QWidget*> before = slides;

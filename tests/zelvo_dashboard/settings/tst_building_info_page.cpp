@@ -360,8 +360,11 @@ private Q_SLOTS:
         QTest::newRow("cancelled") << QByteArray() << QString() << "nothing" << QSize();
         QTest::newRow("not a picture")
             << QByteArray("just some text") << refused << "kept" << QSize();
-        QTest::newRow("wider than the decoder takes")
-            << encoded(plain(QSize(9000, 4), Qt::blue), "PNG") << refused << "kept" << QSize();
+        QTest::newRow("wider than a controller's picture may be: scaled to 1920")
+            << encoded(plain(QSize(9000, 4), Qt::blue), "PNG") << QString() << "PNG"
+            << QSize(1920, 1);
+        QTest::newRow("a 9000 px photo over 16 MiB: scaled to 1920")
+            << encoded(noise(QSize(9000, 1000)), "PNG") << QString() << "PNG" << QSize(1920, 213);
         QTest::newRow("small JPEG as it is") << encoded(plain(QSize(120, 90), Qt::yellow), "JPG")
                                              << QString() << "as chosen" << QSize(120, 90);
         QTest::newRow("wide picture scaled to 1920")
