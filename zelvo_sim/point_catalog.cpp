@@ -106,6 +106,20 @@ void PointCatalog::addPoint(const QString& id, Json attributes) {
     m_points[JsonValue::toStd(id)] = std::move(attributes);
 }
 
+void PointCatalog::addLamps(int count) {
+    for (int n = 1; n <= count; ++n) {
+        const std::string number = std::to_string(n);
+        m_points["lamp-" + number] = Json{{"type", "Switch"},
+                                          {"name", "Floor lamp " + number},
+                                          {"icon", "Light.png"},
+                                          {"usage", "light"},
+                                          {"comm_stat", true},
+                                          {"stat", "off"},
+                                          {"zone", "Zone " + std::to_string(n % 97)},
+                                          {"address", "1-" + number}};
+    }
+}
+
 Json PointCatalog::refresh(const QDateTime& now) {
     Json changes = Json::object();
     for (const Sensor& sensor : std::as_const(m_sensors)) {

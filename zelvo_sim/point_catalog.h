@@ -37,6 +37,9 @@ public:
     void addMeter(const QString& id, const QString& name, MeterProfile profile);
     void addSensor(const QString& name, const Sensor& sensor, const QDateTime& now);
     void addPoint(const QString& id, Json attributes);
+    // Lighting points "lamp-1" … "lamp-N" with a campus's usual attributes,
+    // for a controller of many points.
+    void addLamps(int count);
 
     // Point id → attribute map, with the readings of the last refresh.
     const Json& points() const { return m_points; }

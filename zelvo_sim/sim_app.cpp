@@ -131,6 +131,7 @@ bool SimApp::loadState(QString* error) {
     }
     m_documents = std::make_unique<DocumentStore>(m_stateDir);
     m_points = std::make_unique<PointCatalog>(PointCatalog::demo(m_clock->now()));
+    m_points->addLamps(m_options.extraPoints);
     m_meters = std::make_unique<MeterHistory>(MeterHistory::oldestFor(m_clock->start()));
     for (const PointCatalog::Meter& meter : m_points->meters()) {
         m_meters->addMeter(meter.id, meter.profile);

@@ -85,6 +85,11 @@ struct Parser {
     QCommandLineOption name{QStringLiteral("name"),
                             QStringLiteral("Controller name (default \"Zelvo Demo Tower\")."),
                             QStringLiteral("NAME")};
+    QCommandLineOption points{QStringLiteral("points"),
+                              QStringLiteral("List N lighting points besides the demo "
+                                             "building's (a campus controller; at most "
+                                             "1000000)."),
+                              QStringLiteral("N")};
     QCommandLineOption fault{QStringLiteral("fault"),
                              QStringLiteral("Switch a fault on from the start; the same "
                                             "commands are read from standard input. "
@@ -128,6 +133,7 @@ struct Parser {
                            model,
                            controllerVersion,
                            name,
+                           points,
                            fault,
                            log,
                            writeQrc,
@@ -243,6 +249,13 @@ std::optional<SimOptions> SimOptions::parse(const QStringList& arguments, QStrin
             return fail(QStringLiteral("--discovery-listen takes an IPv4 address"));
         }
         options.discoveryAddress = address;
+    }
+    if (p.parser.isSet(p.points)) {
+        bool ok = false;
+        options.extraPoints = p.parser.value(p.points).toInt(&ok);
+        if (!ok || options.extraPoints < 0 || options.extraPoints > 1000000) {
+            return fail(QStringLiteral("--points takes a number, 0 to 1000000"));
+        }
     }
     options.stateDir = p.parser.value(p.stateDir);
     options.demo = p.parser.isSet(p.demo);

@@ -38,6 +38,8 @@ struct SimOptions {
     // Empty: the platform's data folder.
     QString stateDir;
     bool demo = false;
+    // Lighting points listed besides the demo building's.
+    int extraPoints = 0;
     QList<std::pair<QString, AccountBook::Account>> users;
 
     // Nothing: the PC's local time at start.

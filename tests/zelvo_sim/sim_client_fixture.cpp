@@ -1,6 +1,7 @@
 #include "sim_client_fixture.h"
 
 #include "crypto/packet_codec.h"
+#include "state/point_records.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,7 +207,21 @@ std::optional<Json> SimClient::request(const Json& message, int timeoutMs) {
     send(message);
     const std::optional<Json> packet =
         nextOf(JsonValue::fromStd(message[0].get<std::string>()), timeoutMs);
-    return packet ? std::optional<Json>((*packet)[2]) : std::nullopt;
+    if (!packet) {
+        return std::nullopt;
+    }
+    Json reply = (*packet)[2];
+    // A point list arrives as the records the dashboard keeps; the tests read
+    // it as the object it was.
+    if (reply.size() > 1 && reply[1].is_binary()) {
+        const PointRecords records(reply[1].get_binary());
+        Json list = Json::object();
+        for (const QString& id : records.ids()) {
+            list[JsonValue::toStd(id)] = records.attributes(JsonValue::toStd(id)).value_or(Json());
+        }
+        reply[1] = std::move(list);
+    }
+    return reply;
 }
 
 std::optional<Json> SimClient::login(const QString& name, const QString& passwd) {

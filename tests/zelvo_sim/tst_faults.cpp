@@ -162,7 +162,7 @@ void TestFaults::malformedReplies_data() {
                                 << "plain" << true << PacketCodec::DecodeFailure::None;
     // Legal, but past what a parse may hold.
     QTest::newRow("element bomb") << "element-bomb"
-                                  << "plain" << false << PacketCodec::DecodeFailure::BadZip;
+                                  << "plain" << false << PacketCodec::DecodeFailure::OverBudget;
     QTest::newRow("deep array, plain") << "deep-array"
                                        << "plain" << false << PacketCodec::DecodeFailure::NotPacket;
     QTest::newRow("deep array, zip") << "deep-array"

@@ -7,6 +7,7 @@
 #include "state/bounded_json_builder.h"
 #include "state/console_log.h"
 #include "state/json_whitespace_filter.h"
+#include "state/point_list_builder.h"
 
 #include <istream>
 
@@ -20,20 +21,31 @@ const std::string encFlag = "enc";
 // text is parsed as it inflates, never held whole; the compressed bytes and
 // the packet stay alive meanwhile, so the value gets what is left of the
 // packet's budget.
-bool inflateData(Json& packet, const PacketReader& reader) {
-    const std::optional<QByteArray>& compressed = reader.zipData();
-    if (!compressed) {
-        return false;
-    }
-    InflatingStreamBuf inflating(*compressed, ZipInflate::maxOutput);
+template <typename Builder>
+DecodeFailure inflateInto(Json& packet, const QByteArray& compressed, qint64 maxOutput,
+                          Builder builder) {
+    InflatingStreamBuf inflating(compressed, maxOutput);
     JsonWhitespaceFilter filter(inflating);
     std::istream text(&filter);
-    BoundedJsonBuilder builder(JsonText::maxDepth, reader.remaining());
     if (!Json::sax_parse(text, &builder) || !inflating.finished()) {
-        return false;
+        return builder.overBudget() ? DecodeFailure::OverBudget : DecodeFailure::BadZip;
     }
     packet[2][1] = builder.take();
-    return true;
+    return DecodeFailure::None;
+}
+
+// A point list becomes PointRecords' bytes as it inflates.
+DecodeFailure inflateData(Json& packet, const PacketReader& reader) {
+    const std::optional<QByteArray>& compressed = reader.zipData();
+    if (!compressed) {
+        return DecodeFailure::BadZip;
+    }
+    if (commandWord(packet) == QLatin1StringView(pointListWord)) {
+        return inflateInto(packet, *compressed, ZipInflate::maxPointListOutput,
+                           PointListBuilder(JsonText::maxDepth, reader.remaining()));
+    }
+    return inflateInto(packet, *compressed, ZipInflate::maxOutput,
+                       BoundedJsonBuilder(JsonText::maxDepth, reader.remaining()));
 }
 
 std::optional<Json> refuse(DecodeFailure reason, DecodeFailure* failure) {
@@ -41,9 +53,17 @@ std::optional<Json> refuse(DecodeFailure reason, DecodeFailure* failure) {
         *failure = reason;
     }
     // Fixed texts: nothing of the packet, which may hold login data, is logged.
-    ConsoleLog::line(reason == DecodeFailure::BadZip
-                         ? QStringLiteral("ERR: compressed packet could not be inflated")
-                         : QStringLiteral("ERR: malformed packet dropped"));
+    switch (reason) {
+    case DecodeFailure::BadZip:
+        ConsoleLog::line(QStringLiteral("ERR: compressed packet could not be inflated"));
+        break;
+    case DecodeFailure::OverBudget:
+        ConsoleLog::line(QStringLiteral("ERR: packet over the memory budget dropped"));
+        break;
+    default:
+        ConsoleLog::line(QStringLiteral("ERR: malformed packet dropped"));
+        break;
+    }
     return std::nullopt;
 }
 
@@ -85,15 +105,17 @@ std::optional<Json> decodeIncoming(const QByteArray& text, const SecureData* loc
     std::istream input(&filter);
     PacketReader reader(JsonText::maxDepth, BoundedJsonBuilder::standardBudget);
     if (!Json::sax_parse(input, &reader)) {
-        return refuse(DecodeFailure::NotPacket, failure);
+        return refuse(reader.overBudget() ? DecodeFailure::OverBudget : DecodeFailure::NotPacket,
+                      failure);
     }
     std::optional<Json> packet = reader.take();
     if (!isPacket(*packet)) {
         return refuse(DecodeFailure::NotPacket, failure);
     }
     if ((*packet)[0] == zipFlag) {
-        if (!inflateData(*packet, reader)) {
-            return refuse(DecodeFailure::BadZip, failure);
+        if (const DecodeFailure inflated = inflateData(*packet, reader);
+            inflated != DecodeFailure::None) {
+            return refuse(inflated, failure);
         }
     } else if (local != nullptr) {
         packet = local->decryptPacket(*packet);

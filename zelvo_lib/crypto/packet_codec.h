@@ -15,9 +15,14 @@ namespace PacketCodec {
 
 enum class DecodeFailure {
     None,
-    NotPacket, // not JSON, or not [flag, route, [word, ...]] with a text word
-    BadZip,    // a "zip" data element that is not bytes, does not inflate, or is not JSON
+    NotPacket,  // not JSON, or not [flag, route, [word, ...]] with a text word
+    BadZip,     // a "zip" data element that is not bytes, does not inflate, or is not JSON
+    OverBudget, // its value would take more memory than a packet may hold
 };
+
+// The word of the point list, whose data element becomes PointRecords' bytes
+// (a Json binary) as it is parsed.
+inline constexpr char pointListWord[] = "mplist";
 
 // An incoming text as a packet: a "zip" data element is inflated and parsed;
 // otherwise, on a local connection, the packet goes through decryptPacket, and

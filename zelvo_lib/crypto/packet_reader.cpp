@@ -12,6 +12,9 @@ PacketReader::PacketReader(std::size_t maxDepth, std::size_t budget)
     : builder_(maxDepth, budget), maxDepth_(maxDepth) {}
 
 bool PacketReader::null() {
+    if (points_) {
+        return toPointList(points_->null());
+    }
     if (inData_) {
         return dataItem(std::nullopt);
     }
@@ -20,6 +23,9 @@ bool PacketReader::null() {
 }
 
 bool PacketReader::boolean(bool value) {
+    if (points_) {
+        return toPointList(points_->boolean(value));
+    }
     if (inData_) {
         return dataItem(std::nullopt);
     }
@@ -28,6 +34,9 @@ bool PacketReader::boolean(bool value) {
 }
 
 bool PacketReader::number_integer(Json::number_integer_t value) {
+    if (points_) {
+        return toPointList(points_->number_integer(value));
+    }
     if (inData_) {
         return value < 0 ? dataItem(std::nullopt) : dataItem(std::uint64_t(value));
     }
@@ -36,6 +45,9 @@ bool PacketReader::number_integer(Json::number_integer_t value) {
 }
 
 bool PacketReader::number_unsigned(Json::number_unsigned_t value) {
+    if (points_) {
+        return toPointList(points_->number_unsigned(value));
+    }
     if (inData_) {
         return dataItem(value);
     }
@@ -44,6 +56,9 @@ bool PacketReader::number_unsigned(Json::number_unsigned_t value) {
 }
 
 bool PacketReader::number_float(Json::number_float_t value, const std::string& text) {
+    if (points_) {
+        return toPointList(points_->number_float(value, text));
+    }
     if (inData_) {
         return dataItem(std::nullopt);
     }
@@ -52,16 +67,25 @@ bool PacketReader::number_float(Json::number_float_t value, const std::string& t
 }
 
 bool PacketReader::string(std::string& value) {
+    if (points_) {
+        return toPointList(points_->string(value));
+    }
     if (inData_) {
         return dataItem(std::nullopt);
     }
-    if (nextPlace() == Place::Flag) {
+    const Place place = nextPlace();
+    if (place == Place::Flag) {
         zip_ = value == "zip";
+    } else if (place == Place::Word) {
+        pointList_ = value == "mplist";
     }
     return builder_.string(value);
 }
 
 bool PacketReader::binary(Json::binary_t& value) {
+    if (points_) {
+        return toPointList(points_->binary(value));
+    }
     if (inData_) {
         return dataItem(std::nullopt);
     }
@@ -70,18 +94,31 @@ bool PacketReader::binary(Json::binary_t& value) {
 }
 
 bool PacketReader::start_object(std::size_t elements) {
+    if (points_) {
+        return toPointList(points_->start_object(elements));
+    }
     if (inData_) {
         return openInData();
     }
     const Place place = nextPlace();
+    if (place == Place::Data && pointList_ && !zip_) {
+        points_.emplace(maxDepth_ - depth_, builder_.remaining());
+        return toPointList(points_->start_object(elements));
+    }
     return builder_.start_object(elements) && opened(place, false);
 }
 
 bool PacketReader::key(std::string& name) {
+    if (points_) {
+        return toPointList(points_->key(name));
+    }
     return inData_ || builder_.key(name);
 }
 
 bool PacketReader::end_object() {
+    if (points_) {
+        return toPointList(points_->end_object());
+    }
     if (inData_) {
         return closeInData();
     }
@@ -89,10 +126,17 @@ bool PacketReader::end_object() {
 }
 
 bool PacketReader::start_array(std::size_t elements) {
+    if (points_) {
+        return toPointList(points_->start_array(elements));
+    }
     if (inData_) {
         return openInData();
     }
     const Place place = nextPlace();
+    if (place == Place::Data && pointList_ && !zip_) {
+        points_.emplace(maxDepth_ - depth_, builder_.remaining());
+        return toPointList(points_->start_array(elements));
+    }
     if (place == Place::Data && zip_) {
         inData_ = true;
         ++depth_;
@@ -102,6 +146,9 @@ bool PacketReader::start_array(std::size_t elements) {
 }
 
 bool PacketReader::end_array() {
+    if (points_) {
+        return toPointList(points_->end_array());
+    }
     if (inData_) {
         return closeInData();
     }
@@ -124,7 +171,14 @@ PacketReader::Place PacketReader::nextPlace() {
         }
     }
     if (depth_ == 2 && inMessage_) {
-        return messageItems_++ == 1 ? Place::Data : Place::Other;
+        switch (messageItems_++) {
+        case 0:
+            return Place::Word;
+        case 1:
+            return Place::Data;
+        default:
+            return Place::Other;
+        }
     }
     return Place::Other;
 }
@@ -186,4 +240,21 @@ bool PacketReader::closeInData() {
     }
     // The element keeps its place in the message, as null.
     return builder_.null();
+}
+
+bool PacketReader::toPointList(bool handled) {
+    if (!handled) {
+        overBudget_ = points_->overBudget();
+        return false;
+    }
+    if (!points_->finished()) {
+        return true;
+    }
+    Json list = points_->take();
+    points_.reset();
+    return builder_.binary(list.get_binary());
+}
+
+bool PacketReader::overBudget() const {
+    return overBudget_ || builder_.overBudget();
 }

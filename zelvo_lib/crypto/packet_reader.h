@@ -2,6 +2,7 @@
 
 #include "state/bounded_json_builder.h"
 #include "state/json.h"
+#include "state/point_list_builder.h"
 
 #include <QByteArray>
 
@@ -12,8 +13,9 @@
 
 // Parser events of an incoming packet, [flag, route, [word, data, ...]]: all
 // goes to a BoundedJsonBuilder, except the data element of a "zip" packet,
-// whose byte numbers go straight into bytes. A compressed byte then takes one
-// byte, not a Json value; the element itself is left null in the packet.
+// whose byte numbers go straight into bytes (a compressed byte then takes one
+// byte, not a Json value; the element itself is left null in the packet),
+// and the data element of a point list, which a PointListBuilder reads.
 class PacketReader {
 public:
     PacketReader(std::size_t maxDepth, std::size_t budget);
@@ -40,10 +42,12 @@ public:
     const std::optional<QByteArray>& zipData() const { return zipData_; }
     // What is left of the budget, with the packet and its bytes held.
     std::size_t remaining() const { return builder_.remaining(); }
+    // Whether the parse stopped because the budget was spent.
+    bool overBudget() const;
 
 private:
     // The places in the envelope that matter here.
-    enum class Place { Other, Flag, Message, Data };
+    enum class Place { Other, Flag, Message, Word, Data };
 
     // The place of the value that starts now.
     Place nextPlace();
@@ -53,6 +57,9 @@ private:
     bool dataItem(std::optional<std::uint64_t> byte);
     bool openInData();
     bool closeInData();
+    // Hands an event to the point list's builder, and its value to the
+    // packet once the list is read.
+    bool toPointList(bool handled);
 
     BoundedJsonBuilder builder_;
     std::size_t maxDepth_;
@@ -63,6 +70,9 @@ private:
     bool inMessage_ = false;
     std::size_t messageItems_ = 0;
     bool zip_ = false;
+    bool pointList_ = false;
+    std::optional<PointListBuilder> points_;
+    bool overBudget_ = false;
     bool inData_ = false;
     bool dataSpoiled_ = false;
     // Arrays and objects open inside a spoiled data element.

@@ -1,6 +1,8 @@
 #include "crypto/secure_data.h"
 
 #include "crypto/aes_cbc.h"
+#include "crypto/packet_codec.h"
+#include "state/point_list_builder.h"
 
 #include <QStringDecoder>
 
@@ -131,7 +133,12 @@ Json SecureData::decryptPacket(const Json& packet) const {
     if (!plain) {
         return packet;
     }
-    std::optional<Json> value = JsonText::parse(*plain);
+    // A point list becomes PointRecords' bytes as it is parsed.
+    const Json& word = packet[2][0];
+    std::optional<Json> value =
+        word.is_string() && word.get_ref<const std::string&>() == PacketCodec::pointListWord
+            ? PointListBuilder::parse(plain->toUtf8(), BoundedJsonBuilder::standardBudget)
+            : JsonText::parse(*plain);
     if (!value) {
         return packet;
     }

@@ -1,8 +1,7 @@
 #include "session/point_status.h"
 
-#include <algorithm>
-#include <array>
-#include <string_view>
+#include "state/point_records.h"
+
 #include <utility>
 #include <vector>
 
@@ -11,7 +10,7 @@ namespace {
 Json statusOf(const Json& attributes) {
     Json status = Json::object();
     for (const auto& [name, value] : attributes.items()) {
-        if (PointStatus::isStatusAttribute(name)) {
+        if (PointRecords::isStatusAttribute(name)) {
             status[name] = value;
         }
     }
@@ -36,17 +35,6 @@ Json withSelectionInactive(Json attributes) {
 
 } // namespace
 
-bool PointStatus::isStatusAttribute(const std::string& name) {
-    static constexpr std::array<std::string_view, 42> names{
-        "comm_stat", "error", "alert",       "bat",     "stat",    "sb_stat", "av",
-        "rgbw",      "meter", "value",       "shutter", "lock",    "mstat",   "ch_master",
-        "filter",    "foff",  "fthoff",      "defrost", "thermo",  "heater",  "fan",
-        "mode",      "mode2", "actual_mode", "sp",      "csp",     "hsp",     "fanstep",
-        "flap",      "flap2", "bvent",       "hum",     "pwfl",    "eco",     "stream",
-        "msens",     "temp",  "ext_stat",    "vmode",   "vamount", "freshup", "hum_sp"};
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 PointStatus::PointStatus(QString id, Json attributes)
     : StateCell<JsonSnapshot>([] { return JsonSnapshot(); }), id_(std::move(id)),
       attributes_(withSelectionInactive(std::move(attributes))) {
@@ -63,11 +51,8 @@ bool PointStatus::apply(const Json& changes) {
     for (const auto& [name, newValue] : changes.items()) {
         // Nothing reads other names from events; taking them in would let a
         // stream of new names grow the maps without bound.
-        if (!isStatusAttribute(name)) {
+        if (!PointRecords::isStatusAttribute(name)) {
             continue;
-        }
-        if (attributes_.is_object()) {
-            attributes_[name] = newValue;
         }
         const auto current = status.find(name);
         if (current != status.end() && *current == newValue) {
@@ -85,6 +70,9 @@ bool PointStatus::apply(const Json& changes) {
     Json next = status;
     for (const auto& [name, newValue] : updates) {
         next[name] = *newValue;
+        if (attributes_.is_object()) {
+            attributes_[name] = *newValue;
+        }
     }
     set(JsonValue::snapshot(std::move(next)));
     return true;

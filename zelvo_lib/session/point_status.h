@@ -10,9 +10,6 @@
 // change so that watchers are told once per change.
 class PointStatus : public StateCell<JsonSnapshot> {
 public:
-    // The attributes that make up a point's status.
-    static bool isStatusAttribute(const std::string& name);
-
     PointStatus(QString id, Json attributes);
 
     const QString& id() const { return id_; }

@@ -6,19 +6,9 @@ PointStatusTable::PointStatusTable()
 }
 
 void PointStatusTable::createPointList(const Json& data) {
-    points_.clear();
-    order_.clear();
-    if (!data.is_object()) {
-        return;
-    }
-    for (const auto& [key, attributes] : data.items()) {
-        if (!attributes.is_object()) {
-            continue;
-        }
-        const QString id = JsonValue::fromStd(key);
-        points_.insert(id, std::make_shared<PointStatus>(id, attributes));
-        order_.append(id);
-    }
+    cells_.clear();
+    changed_.clear();
+    records_ = PointRecords(data.is_binary() ? data.get_binary() : PointRecords::encode(data));
 }
 
 void PointStatusTable::cos(const Json& data) {
@@ -27,17 +17,46 @@ void PointStatusTable::cos(const Json& data) {
         return;
     }
     for (const auto& [key, changes] : data.items()) {
-        if (const auto point = points_.value(JsonValue::fromStd(key))) {
-            point->apply(changes);
+        const QString id = JsonValue::fromStd(key);
+        if (const auto cell = cells_.value(id)) {
+            cell->apply(changes);
+            continue;
+        }
+        std::optional<Json> attributes = attributesOf(id);
+        if (!attributes) {
+            continue;
+        }
+        PointStatus point(id, std::move(*attributes));
+        if (point.apply(changes)) {
+            changed_.insert(id, point.attributes());
         }
     }
 }
 
-std::shared_ptr<PointStatus> PointStatusTable::getPointStatusProvider(const QString& id) const {
-    return points_.value(id, fallback_);
+std::shared_ptr<PointStatus> PointStatusTable::getPointStatusProvider(const QString& id) {
+    if (const auto cell = cells_.value(id)) {
+        return cell;
+    }
+    std::optional<Json> attributes = attributesOf(id);
+    if (!attributes) {
+        return fallback_;
+    }
+    auto cell = std::make_shared<PointStatus>(id, std::move(*attributes));
+    cells_.insert(id, cell);
+    changed_.remove(id);
+    return cell;
 }
 
 Json PointStatusTable::pointData(const QString& id) const {
-    const auto point = points_.value(id);
-    return point ? point->attributes() : Json::object();
+    return attributesOf(id).value_or(Json::object());
+}
+
+std::optional<Json> PointStatusTable::attributesOf(const QString& id) const {
+    if (const auto cell = cells_.value(id)) {
+        return cell->attributes();
+    }
+    if (const auto changed = changed_.constFind(id); changed != changed_.cend()) {
+        return *changed;
+    }
+    return records_.attributes(JsonValue::toStd(id));
 }

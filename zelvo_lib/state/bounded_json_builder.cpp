@@ -90,6 +90,7 @@ bool BoundedJsonBuilder::parse_error(std::size_t, const std::string&, const Json
 
 bool BoundedJsonBuilder::charge(std::size_t bytes) {
     if (bytes > budget_ - used_) {
+        overBudget_ = true;
         return false;
     }
     used_ += bytes;

@@ -62,6 +62,8 @@ public:
     // text) against the same budget; false once it is spent.
     bool charge(std::size_t bytes);
     std::size_t remaining() const { return budget_ - used_; }
+    // Whether a charge was refused: the value was past the budget.
+    bool overBudget() const { return overBudget_; }
 
     // The value built; whole only when the parse ended with success.
     Json take() { return std::move(root_); }
@@ -77,6 +79,7 @@ private:
     std::size_t maxDepth_;
     std::size_t budget_;
     std::size_t used_ = 0;
+    bool overBudget_ = false;
     std::size_t longestToken_ = 0;
     Json root_;
     std::vector<Json*> open_;

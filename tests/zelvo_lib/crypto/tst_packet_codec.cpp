@@ -76,6 +76,8 @@ private Q_SLOTS:
     void inflateBound();
     void refusedStream_data();
     void refusedStream();
+    void pointListsKeepWhatIsRead_data();
+    void pointListsKeepWhatIsRead();
 
 private:
     QStringList logLines() const;
@@ -391,6 +393,44 @@ void TestPacketCodec::refusedStream() {
     QFETCH(QByteArray, stream);
 
     QVERIFY(!ZipInflate::inflate(stream).has_value());
+}
+
+// A point list is read into records, counted by what they keep: a list of
+// many points with long attributes nobody reads fits; one that keeps more
+// than a packet may hold is refused as such.
+void TestPacketCodec::pointListsKeepWhatIsRead_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("unread"); // bytes of an attribute that is not kept
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("120,000 points with a long note each") << 120000 << 200 << true;
+    QTest::newRow("400,000 points") << 400000 << 0 << false;
+}
+
+void TestPacketCodec::pointListsKeepWhatIsRead() {
+    QFETCH(int, points);
+    QFETCH(int, unread);
+    QFETCH(bool, kept);
+    const QByteArray note(unread, 'n');
+    QByteArray text = R"([null,null,["mplist",{)";
+    for (int n = 0; n < points; ++n) {
+        text += (n == 0 ? "" : ",") + QByteArray("\"lamp-") + QByteArray::number(n) +
+                "\":{\"type\":\"Switch\",\"name\":\"Floor lamp " + QByteArray::number(n) +
+                "\",\"usage\":\"light\",\"stat\":\"off\",\"note\":\"" + note + "\"}";
+    }
+    text += "}]]";
+    const qsizetype linesBefore = logLines().size();
+    PacketCodec::DecodeFailure failure = PacketCodec::DecodeFailure::None;
+    const std::optional<Json> packet = PacketCodec::decodeIncoming(text, nullptr, &failure);
+    QCOMPARE(packet.has_value(), kept);
+    if (!kept) {
+        QCOMPARE(failure, PacketCodec::DecodeFailure::OverBudget);
+        QCOMPARE(logLines().mid(linesBefore),
+                 QStringList{QStringLiteral("ERR: packet over the memory budget dropped")});
+        return;
+    }
+    const Json& data = PacketCodec::commandData(*packet);
+    QVERIFY(data.is_binary());
+    QVERIFY(data.get_binary().size() < std::size_t(points) * 100);
 }
 
 QTEST_GUILESS_MAIN(TestPacketCodec)

@@ -57,7 +57,8 @@ private Q_SLOTS:
         QCoro::Task<Json> hostile = controller->sendSync(Json::array({"get_controller_info"}));
         const Json next = QCoro::waitFor(controller->sendSync(Json::array({"mplist"})));
         QVERIFY(next.is_array() && !next.empty() && next[0] == "mplist");
-        QVERIFY(next.size() > 1 && next[1].is_object() && !next[1].empty());
+        // The point list arrives as the records it is kept in.
+        QVERIFY(next.size() > 1 && next[1].is_binary() && !next[1].get_binary().empty());
         QCOMPARE(controller->loginStatus()->value(), "login");
 
         // Replies come in order: one that was taken has reached its request by now.

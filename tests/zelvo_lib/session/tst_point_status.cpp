@@ -1,4 +1,5 @@
 #include "session/point_status_table.h"
+#include "state/point_list_builder.h"
 
 #include <QTest>
 
@@ -77,7 +78,7 @@ private Q_SLOTS:
         table.cos(Json::parse(R"({"co2-1": {"av": null}, "lamp": {"stat": null}})"));
         QVERIFY((*table.getPointStatusProvider("co2-1")->value())["av"].is_null());
         QVERIFY((*table.getPointStatusProvider("lamp")->value())["stat"] == "off");
-        QVERIFY(table.pointData("lamp")["stat"].is_null());
+        QVERIFY(table.pointData("lamp")["stat"] == "off");
     }
 
     // A status attribute the list did not have enters; names the status
@@ -102,6 +103,69 @@ private Q_SLOTS:
         table.cos(Json::parse(R"({"lamp": {"brightness": 40}})"));
         QCOMPARE(seen.count, 1);
         QVERIFY(!table.pointData("lamp").contains("brightness"));
+    }
+
+    // The list read straight from its text keeps per point only what the
+    // status model reads, in list order, whatever else the text holds.
+    void listTextsBecomeRecords_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QByteArray>("first"); // the first point's attributes
+        QTest::newRow("kept attributes only")
+            << QByteArray(R"({"a": {"type": "Value", "name": "A", "av": 2, "zone": {"x": [1, {}]},
+                "address": "1-1", "error": {"code": [3]}}, "b": {"name": "B"}})")
+            << QStringList{"a", "b"}
+            << QByteArray(R"({"type":"Value","name":"A","av":2,"error":{"code":[3]}})");
+        QTest::newRow("points that are not objects are left out")
+            << QByteArray(R"({"x": [1, [2]], "y": 5, "a": {"usage": "temp"}, "z": null})")
+            << QStringList{"a"} << QByteArray(R"({"usage":"temp"})");
+        QTest::newRow("a repeated id keeps its first place and record")
+            << QByteArray(R"({"a": {"name": "one"}, "b": {}, "a": {"name": "two"}})")
+            << QStringList{"a", "b"} << QByteArray(R"({"name":"one"})");
+        QTest::newRow("a list that is not an object")
+            << QByteArray(R"([{"a": {}}])") << QStringList{} << QByteArray();
+        QTest::newRow("a refusal")
+            << QByteArray(R"({"result": "NG"})") << QStringList{} << QByteArray();
+    }
+    void listTextsBecomeRecords() {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, ids);
+        QFETCH(QByteArray, first);
+        const std::optional<Json> records =
+            PointListBuilder::parse(text, BoundedJsonBuilder::standardBudget);
+        QVERIFY(records);
+        PointStatusTable table;
+        table.createPointList(*records);
+        QCOMPARE(table.pointIdList(), ids);
+        QCOMPARE(table.size(), std::size_t(ids.size()));
+        if (!ids.isEmpty()) {
+            QCOMPARE(QString::fromStdString(JsonText::dump(table.pointData(ids.first()))),
+                     QString::fromLatin1(first));
+        }
+        // The same list as a document gives the same table.
+        PointStatusTable fromDocument;
+        fromDocument.createPointList(Json::parse(text.toStdString()));
+        if (Json::parse(text.toStdString()).is_object()) {
+            QCOMPARE(fromDocument.pointIdList(), ids);
+        }
+    }
+
+    // Malformed or over-deep text is refused; a list past the budget says so.
+    void listTextsThatAreRefused() {
+        bool overBudget = true;
+        QVERIFY(!PointListBuilder::parse(R"({"a": {"name": "A"})", 1 << 20, &overBudget));
+        QVERIFY(!overBudget);
+        const QByteArray deep =
+            QByteArray(R"({"a": {"error": )") + QByteArray(200, '[') + QByteArray(200, ']') + "}}";
+        QVERIFY(!PointListBuilder::parse(deep, 1 << 20, &overBudget));
+        QByteArray many = "{";
+        for (int n = 0; n < 20000; ++n) {
+            many += "\"p" + QByteArray::number(n) + "\": {\"name\": \"a point of the list\"},";
+        }
+        many += "\"end\": {}}";
+        QVERIFY(PointListBuilder::parse(many, 4 << 20, &overBudget));
+        QVERIFY(!PointListBuilder::parse(many, 256 * 1024, &overBudget));
+        QVERIFY(overBudget);
     }
 
     void newListReplacesCells() {

@@ -107,6 +107,32 @@ private Q_SLOTS:
         QVERIFY(last["name"] == "room " + std::to_string(ShownLimits::rooms - 1));
     }
 
+    // A campus controller's point list loads in each reply form, read
+    // straight into records: only what the status model reads is kept.
+    void largePointListsLoad_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("lamps");
+        QTest::newRow("120,000 points, compressed") << "zip" << 120000;
+        QTest::newRow("20,000 points, encrypted") << "enc" << 20000;
+        QTest::newRow("20,000 points, plain") << "plain" << 20000;
+    }
+    void largePointListsLoad() {
+        QFETCH(QString, form);
+        QFETCH(int, lamps);
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim({"--reply-form", form, "--points", QString::number(lamps)}));
+        const auto controller = fixture.controller();
+        QVERIFY(SessionFixture::login(*controller));
+        const PointStatusTable& points = controller->api().points();
+        QVERIFY(points.size() > std::size_t(lamps));
+        const QString last = QStringLiteral("lamp-") + QString::number(lamps);
+        QVERIFY(points.pointIdList().contains(last));
+        const Json lamp = points.pointData(last);
+        QVERIFY(lamp["name"] == "Floor lamp " + std::to_string(lamps));
+        QVERIFY(!lamp.contains("zone") && !lamp.contains("address"));
+        QVERIFY(hasProvider(GlobalAccess::rsys(), CellName::waterSettings));
+    }
+
     void unreadableLayoutStaysUnpublished() {
         SessionFixture fixture;
         QVERIFY(fixture.startSim());
