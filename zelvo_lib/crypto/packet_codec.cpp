@@ -40,7 +40,7 @@ DecodeFailure inflateData(Json& packet, const PacketReader& reader) {
     if (!compressed) {
         return DecodeFailure::BadZip;
     }
-    if (commandWord(packet) == QLatin1StringView(pointListWord)) {
+    if (commandWord(packet) == QLatin1StringView(PointListBuilder::word)) {
         return inflateInto(packet, *compressed, ZipInflate::maxPointListOutput,
                            PointListBuilder(JsonText::maxDepth, reader.remaining()));
     }

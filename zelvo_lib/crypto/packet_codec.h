@@ -20,10 +20,6 @@ enum class DecodeFailure {
     OverBudget, // its value would take more memory than a packet may hold
 };
 
-// The word of the point list, whose data element becomes PointRecords' bytes
-// (a Json binary) as it is parsed.
-inline constexpr char pointListWord[] = "mplist";
-
 // An incoming text as a packet: a "zip" data element is inflated and parsed;
 // otherwise, on a local connection, the packet goes through decryptPacket, and
 // on the cloud connection (local == nullptr) it stays as it is. Nothing, and one

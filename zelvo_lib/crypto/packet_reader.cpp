@@ -77,7 +77,7 @@ bool PacketReader::string(std::string& value) {
     if (place == Place::Flag) {
         zip_ = value == "zip";
     } else if (place == Place::Word) {
-        pointList_ = value == "mplist";
+        pointList_ = value == PointListBuilder::word;
     }
     return builder_.string(value);
 }

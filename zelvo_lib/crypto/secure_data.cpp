@@ -1,7 +1,6 @@
 #include "crypto/secure_data.h"
 
 #include "crypto/aes_cbc.h"
-#include "crypto/packet_codec.h"
 #include "state/point_list_builder.h"
 
 #include <QStringDecoder>
@@ -136,7 +135,7 @@ Json SecureData::decryptPacket(const Json& packet) const {
     // A point list becomes PointRecords' bytes as it is parsed.
     const Json& word = packet[2][0];
     std::optional<Json> value =
-        word.is_string() && word.get_ref<const std::string&>() == PacketCodec::pointListWord
+        word.is_string() && word.get_ref<const std::string&>() == PointListBuilder::word
             ? PointListBuilder::parse(plain->toUtf8(), BoundedJsonBuilder::standardBudget)
             : JsonText::parse(*plain);
     if (!value) {

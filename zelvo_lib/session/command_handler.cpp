@@ -10,6 +10,7 @@
 #include "session/zelvo_controller.h"
 #include "state/cell_names.h"
 #include "state/global_access.h"
+#include "state/point_list_builder.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ CommandHandler::Next CommandHandler::login(ZelvoController& controller,
         JsonValue::text(PacketCodec::commandData(packet), "result").value_or(QString());
     if (result == QLatin1StringView("OK")) {
         controller.loggedin(packet);
-        controller.send(Json::array({"mplist"}));
+        controller.send(Json::array({PointListBuilder::word}));
         return std::make_unique<StatePreparing>(controller, attempt.retryLimit(),
                                                 attempt.failures());
     }
@@ -68,7 +69,7 @@ CommandHandler::Next CommandHandler::dispatch_in_preparing(ZelvoController& cont
         next->delayLogin(SessionTimings::reconnectAfterDrop());
         return next;
     }
-    if (word == QLatin1StringView("mplist")) {
+    if (word == QLatin1StringView(PointListBuilder::word)) {
         controller.createPointList(data);
         requestDocument(controller, layoutDocument());
     } else if (word == QLatin1StringView("read_json")) {

@@ -18,6 +18,9 @@
 // text is not an object.
 class PointListBuilder {
 public:
+    // The word of the message whose data element is the point list.
+    static constexpr char word[] = "mplist";
+
     PointListBuilder(std::size_t maxDepth, std::size_t budget);
 
     bool null();
