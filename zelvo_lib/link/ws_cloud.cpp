@@ -50,14 +50,10 @@ Json WsCloud::envelope(const Json& message) {
     return PacketCodec::outgoingCloud(message);
 }
 
-void WsCloud::handleText(const QString& text) {
-    if (!attached()) {
-        return;
-    }
-    PacketCodec::DecodeFailure failure = PacketCodec::DecodeFailure::None;
-    auto packet = PacketCodec::decodeIncoming(text, nullptr, &failure);
+void WsCloud::handlePacket(PacketDecoder::Decoded decoded) {
+    std::optional<Json>& packet = decoded.packet;
     if (!packet) {
-        if (failure == PacketCodec::DecodeFailure::BadZip) {
+        if (decoded.failure == PacketCodec::DecodeFailure::BadZip) {
             close();
         }
         return;

@@ -20,7 +20,7 @@ public:
 protected:
     QCoro::Task<bool> prepare() override;
     void handshake() override;
-    void handleText(const QString& text) override;
+    void handlePacket(PacketDecoder::Decoded decoded) override;
     Json envelope(const Json& message) override;
 
 private:

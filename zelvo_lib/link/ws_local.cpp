@@ -14,8 +14,10 @@ WsLocal::WsLocal(EventStream* sink, ConnectionSettings settings, QString mac, QS
     : ZelvoWs(sink, std::move(settings), std::move(model), urlFor(ipaddr), Kind::Local, parent),
       mac_(std::move(mac)), ipaddr_(std::move(ipaddr)) {
     if (auto key = RsaKey::fromPrivatePem(settings_.privateKeyPem.toUtf8())) {
-        secure_.emplace(std::move(*key));
+        secure_ = std::make_shared<SecureData>(std::move(*key));
     }
+    decoder().setKey(secure_);
+    decoder().holdAfter(QStringLiteral("sys_info"));
     discovery_ = [targets = settings_.targetModels,
                   address = settings_.discoveryAddress]() -> QCoro::Task<Json> {
         FindController finder(targets, address);
@@ -69,11 +71,8 @@ Json WsLocal::envelope(const Json& message) {
     return PacketCodec::outgoingLocal(message, *secure_);
 }
 
-void WsLocal::handleText(const QString& text) {
-    if (!attached()) {
-        return;
-    }
-    auto packet = PacketCodec::decodeIncoming(text, &*secure_);
+void WsLocal::handlePacket(PacketDecoder::Decoded decoded) {
+    std::optional<Json>& packet = decoded.packet;
     if (!packet) {
         return;
     }
@@ -103,6 +102,7 @@ void WsLocal::handleText(const QString& text) {
         return;
     }
     handshakeDone_ = true;
+    decoder().resume();
     if (sendLogin_) {
         sendLogin();
     }

@@ -4,6 +4,7 @@
 #include "link/zelvo_ws.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The direct connection to a controller on the local network: RSA handshake,
@@ -23,7 +24,7 @@ public:
 
     QString mac() const { return mac_; }
     QString ipaddr() const { return ipaddr_; }
-    bool hasKey() const { return secure_.has_value(); }
+    bool hasKey() const { return secure_ != nullptr; }
 
     // Replaces the discovery that follows a controller to a new address.
     void setDiscovery(Discovery discovery) { discovery_ = std::move(discovery); }
@@ -33,13 +34,14 @@ public:
 protected:
     QCoro::Task<bool> prepare() override;
     void handshake() override;
-    void handleText(const QString& text) override;
+    void handlePacket(PacketDecoder::Decoded decoded) override;
     Json envelope(const Json& message) override;
 
 private:
     QString mac_;
     QString ipaddr_;
-    std::optional<SecureData> secure_;
+    // Shared with the decoder's worker, which may still hold it when the connection goes.
+    std::shared_ptr<SecureData> secure_;
     Discovery discovery_;
     bool handshakeDone_ = false;
     bool sendLogin_ = true;

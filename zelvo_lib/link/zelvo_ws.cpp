@@ -10,6 +10,11 @@ ZelvoWs::ZelvoWs(EventStream* sink, ConnectionSettings settings, QString model, 
                  Kind kind, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), model_(std::move(model)),
       url_(std::move(url)), sink_(sink), kind_(kind) {
+    decoder_.setHandler([this](PacketDecoder::Decoded decoded) {
+        if (attached()) {
+            handlePacket(std::move(decoded));
+        }
+    });
     loginReplyTimer_.setSingleShot(true);
     QObject::connect(&loginReplyTimer_, &QTimer::timeout, this, [this] {
         ConsoleLog::line(QStringLiteral("ERR: no login reply from the ") + kindName() +
@@ -83,7 +88,11 @@ void ZelvoWs::failAttempt() {
 }
 
 void ZelvoWs::watchSocket() {
-    QObject::connect(socket_, &QWebSocket::textMessageReceived, this, &ZelvoWs::handleText);
+    QObject::connect(socket_, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+        if (attached()) {
+            decoder_.add(text);
+        }
+    });
     QObject::connect(socket_, &QWebSocket::disconnected, this, &ZelvoWs::socketEnded);
     errorWatch_ = QObject::connect(
         socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {

@@ -2,6 +2,7 @@
 
 #include "link/connection_settings.h"
 #include "link/event_stream.h"
+#include "link/packet_decoder.h"
 #include "state/json.h"
 
 #include <QCoro/QCoroTask>
@@ -50,7 +51,8 @@ protected:
     // Runs before the socket opens; false stops the attempt as a failure.
     virtual QCoro::Task<bool> prepare();
     virtual void handshake() = 0;
-    virtual void handleText(const QString& text) = 0;
+    // A packet the peer sent, decoded; only while the connection is attached.
+    virtual void handlePacket(PacketDecoder::Decoded decoded) = 0;
     virtual Json envelope(const Json& message) = 0;
 
     // The connection's own events.
@@ -60,6 +62,7 @@ protected:
     // address change or a logout.
     void postPeer(Json packet);
     bool sinkOpen() const;
+    PacketDecoder& decoder() { return decoder_; }
     bool attached() const { return !sink_.isNull() && !disposed_; }
     void detach();
     void sendLogin();
@@ -79,6 +82,7 @@ private:
     void failAttempt();
 
     QPointer<EventStream> sink_;
+    PacketDecoder decoder_;
     QPointer<QWebSocket> socket_;
     QMetaObject::Connection errorWatch_;
     // A peer that accepts the socket and never answers the login.

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -10,6 +11,12 @@ struct LogFile {
     QString path;
     qint64 maxBytes = ConsoleLog::defaultMaxBytes;
 };
+
+// Lines come from the screen's thread and the packet decoder's.
+std::mutex& logMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 LogFile& logFile() {
     static LogFile file;
@@ -35,11 +42,13 @@ void appendToFile(const QByteArray& bytes) {
 } // namespace
 
 void ConsoleLog::setLogFile(const QString& path, qint64 maxBytes) {
+    const std::lock_guard lock(logMutex());
     logFile() = LogFile{path, maxBytes};
 }
 
 void ConsoleLog::line(const QString& text) {
     const QByteArray bytes = text.toUtf8() + '\n';
+    const std::lock_guard lock(logMutex());
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
     appendToFile(bytes);
