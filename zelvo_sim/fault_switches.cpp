@@ -1,5 +1,7 @@
 #include "fault_switches.h"
 
+#include "event_flood.h"
+
 #include <QStringList>
 
 namespace {
@@ -30,10 +32,10 @@ QString FaultSwitches::usage() {
         "refuse on|off; drop; drop-after N|off; time-events stop|resume; "
         "ng WORD; ng-after WORD N; ng-off WORD; ng-clear; ignore WORD; ignore-off WORD; delay MS; "
         "malformed not-json|bad-hex|zip-bomb|wrong-types|many-keys|"
-        "element-bomb|deep-array|point-list; "
+        "element-bomb|deep-array|point-list|fat-points [WORD]; "
         "login-result WORD|off; relay-connect refuse|accept; "
         "relay-login silent|answer; tips serve|refuse|http-500; "
-        "tips-version N; qr-scan wait|qrc|blob|exe|large|foreign");
+        "tips-version N; qr-scan wait|qrc|blob|exe|large|foreign; flood time|large N");
 }
 
 std::optional<QString> FaultSwitches::apply(const QString& line, QString* error) {
@@ -50,7 +52,8 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
                                    QStringLiteral("delay"),        QStringLiteral("malformed"),
                                    QStringLiteral("login-result"), QStringLiteral("relay-connect"),
                                    QStringLiteral("relay-login"),  QStringLiteral("tips"),
-                                   QStringLiteral("tips-version"), QStringLiteral("qr-scan")};
+                                   QStringLiteral("tips-version"), QStringLiteral("qr-scan"),
+                                   QStringLiteral("flood")};
     if (!known.contains(command)) {
         return refused(error, QStringLiteral("unknown command: ") + command);
     }
@@ -65,7 +68,24 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
         m_ngAfter.insert(value, count);
         return QStringLiteral("answering NG for %1 after %2 more").arg(value).arg(count);
     }
-    if (words.size() > 2 ||
+    if (command == QLatin1String("flood")) {
+        const bool large = value == QLatin1String("large");
+        bool ok = false;
+        const int count = words.size() == 3 ? words.at(2).toInt(&ok) : -1;
+        const int most = large ? EventFlood::maxLargePackets : EventFlood::maxTimeEvents;
+        if (!ok || count < 1 || count > most || (!large && value != QLatin1String("time"))) {
+            return refused(error,
+                           QStringLiteral("flood takes time N (1 to %1) or large N (1 to %2)")
+                               .arg(EventFlood::maxTimeEvents)
+                               .arg(EventFlood::maxLargePackets));
+        }
+        Q_EMIT floodRequested(large, count);
+        return QStringLiteral("flooding with %1 %2")
+            .arg(count)
+            .arg(large ? QStringLiteral("large packets") : QStringLiteral("time events"));
+    }
+    const bool malformedFor = command == QLatin1String("malformed") && words.size() == 3;
+    if ((words.size() > 2 && !malformedFor) ||
         ((command == QLatin1String("drop") || command == QLatin1String("ng-clear")) &&
          !value.isEmpty())) {
         return refused(error, QStringLiteral("too many words: ") + line);
@@ -147,15 +167,18 @@ std::optional<QString> FaultSwitches::apply(const QString& line, QString* error)
         for (const MalformedKind kind :
              {MalformedKind::NotJson, MalformedKind::BadHex, MalformedKind::ZipBomb,
               MalformedKind::WrongTypes, MalformedKind::ManyKeys, MalformedKind::ElementBomb,
-              MalformedKind::DeepArray, MalformedKind::PointList}) {
+              MalformedKind::DeepArray, MalformedKind::PointList, MalformedKind::FatPoints}) {
             if (value == malformedName(kind)) {
                 m_malformed = kind;
-                return QStringLiteral("next reply malformed: ") + value;
+                m_malformedWord = malformedFor ? words.at(2) : QString();
+                return malformedFor ? QStringLiteral("next %1 reply malformed: %2")
+                                          .arg(m_malformedWord, value)
+                                    : QStringLiteral("next reply malformed: ") + value;
             }
         }
         return refused(error, QStringLiteral("malformed takes not-json, bad-hex, zip-bomb, "
                                              "wrong-types, many-keys, element-bomb, "
-                                             "deep-array or point-list"));
+                                             "deep-array, point-list or fat-points"));
     }
     if (command == QLatin1String("login-result")) {
         if (value == QLatin1String("OK")) {
@@ -258,12 +281,17 @@ QString FaultSwitches::malformedName(MalformedKind kind) {
         return QStringLiteral("deep-array");
     case MalformedKind::PointList:
         return QStringLiteral("point-list");
+    case MalformedKind::FatPoints:
+        return QStringLiteral("fat-points");
     case MalformedKind::None:
         break;
     }
     return {};
 }
 
-MalformedKind FaultSwitches::takeMalformed() {
+MalformedKind FaultSwitches::takeMalformed(const QString& word) {
+    if (!m_malformedWord.isEmpty() && word != m_malformedWord) {
+        return MalformedKind::None;
+    }
     return std::exchange(m_malformed, MalformedKind::None);
 }

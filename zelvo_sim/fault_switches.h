@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// The broken or hostile forms a reply can be sent in. The last four are
+// The broken or hostile forms a reply can be sent in. The last five are
 // legal JSON of a size or shape meant to strain the client's parser.
 enum class MalformedKind {
     None,
@@ -20,7 +20,8 @@ enum class MalformedKind {
     ManyKeys,
     ElementBomb,
     DeepArray,
-    PointList
+    PointList,
+    FatPoints
 };
 
 // How the web host answers a request for the tips document.
@@ -46,8 +47,8 @@ enum class QrScanOffer { Wait, Registration, Blob, Program, Oversized, Foreign }
 //                              (ng-after: once N more have been answered)
 //   delay MS                   hold every reply MS milliseconds (0: off)
 //   malformed not-json|bad-hex|zip-bomb|wrong-types|many-keys|element-bomb|
-//             deep-array|point-list
-//                              send the next reply malformed, once
+//             deep-array|point-list|fat-points [WORD]
+//                              send the next reply (to WORD) malformed, once
 //   login-result WORD|off      answer every login with WORD (e.g. access_limit)
 //   relay-connect refuse|accept
 //   relay-login silent|answer  the relay never answers a login
@@ -86,11 +87,15 @@ public:
     qint64 tipsVersion() const { return m_tipsVersion; }
     QrScanOffer qrScanOffer() const { return m_qrScanOffer; }
 
-    // The malformed form armed for the next reply, disarmed by taking it.
-    MalformedKind takeMalformed();
+    // The malformed form armed for the next reply with this word, disarmed by
+    // taking it.
+    MalformedKind takeMalformed(const QString& word);
 
 Q_SIGNALS:
     void dropRequested();
+    // "flood time N": N clock events within one second; "flood large N": N
+    // packets of several MiB back to back.
+    void floodRequested(bool large, int count);
     void refusingChanged(bool refusing);
 
 private:
@@ -103,6 +108,7 @@ private:
     QSet<QString> m_ignored;
     int m_delayMs = 0;
     MalformedKind m_malformed = MalformedKind::None;
+    QString m_malformedWord; // empty: any reply
     QString m_loginResult;
     bool m_relayConnectRefused = false;
     bool m_relayLoginSilent = false;

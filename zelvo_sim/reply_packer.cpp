@@ -73,6 +73,14 @@ QByteArray hostileData(MalformedKind kind) {
         }
         return QByteArray::fromStdString(JsonText::dump(points));
     }
+    case MalformedKind::FatPoints: {
+        Json points = Json::object();
+        const std::string name(fatPointNameBytes, 'n');
+        for (int i = 0; i < fatPointCount; ++i) {
+            points["lamp-" + std::to_string(i)] = Json{{"type", "Light"}, {"name", name}};
+        }
+        return QByteArray::fromStdString(JsonText::dump(points));
+    }
     case MalformedKind::None:
     case MalformedKind::NotJson:
     case MalformedKind::BadHex:
@@ -84,11 +92,13 @@ QByteArray hostileData(MalformedKind kind) {
 }
 
 // A hostile reply [word, data] with its data as text, compressed when the
-// reply form is "zip". The element bomb always goes compressed: as plain text
-// it would pass the client's message bound and never reach its parser.
+// reply form is "zip". The element bomb and the fat points always go
+// compressed: as plain text they would pass the client's message bound and
+// never reach its parser.
 QString hostile(const Json& word, MalformedKind kind, ReplyForm form, const Json& route) {
     const QByteArray data = hostileData(kind);
-    if (form == ReplyForm::Zip || kind == MalformedKind::ElementBomb) {
+    if (form == ReplyForm::Zip || kind == MalformedKind::ElementBomb ||
+        kind == MalformedKind::FatPoints) {
         return wire("zip", route, Json::array({word, byteList(ZipDeflate::deflate(data))}));
     }
     QByteArray packet = QByteArray::fromStdString(
@@ -173,6 +183,7 @@ QString malformed(const Json& message, MalformedKind kind, ReplyForm form,
     case MalformedKind::ElementBomb:
     case MalformedKind::DeepArray:
     case MalformedKind::PointList:
+    case MalformedKind::FatPoints:
         return hostile(word, kind, form, route);
     case MalformedKind::None:
         break;

@@ -25,6 +25,10 @@ inline constexpr int manyKeysCount = 200'000;
 inline constexpr qint64 elementBombSize = 16 * 1024 * 1024;
 inline constexpr int deepArrayDepth = 100'000;
 inline constexpr int pointListSize = 10'000;
+// Points whose names together pass any sane memory budget: 40 MiB once
+// inflated, a few hundred KiB compressed.
+inline constexpr int fatPointCount = 1'000;
+inline constexpr std::size_t fatPointNameBytes = 40 * 1024;
 
 std::optional<ReplyForm> parseForm(const QString& text);
 QString formName(ReplyForm form);

@@ -5,6 +5,7 @@
 #include "demo_data.h"
 #include "discovery_responder.h"
 #include "document_store.h"
+#include "event_flood.h"
 #include "packet_log.h"
 #include "point_command.h"
 #include "qrc_writer.h"
@@ -120,6 +121,15 @@ bool SimApp::start(QString* errorText) {
     m_ticker = new TimeTicker(*m_clock, m_options.timeIntervalSeconds, this);
     connect(m_ticker, &TimeTicker::tick, this, &SimApp::reportTime);
     m_ticker->start();
+    m_flood = new EventFlood(
+        *m_clock, [this](const Json& message) { broadcast(message); }, this);
+    connect(m_faults, &FaultSwitches::floodRequested, m_flood, [this](bool large, int count) {
+        if (large) {
+            m_flood->largePackets(count);
+        } else {
+            m_flood->timeEvents(count);
+        }
+    });
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 class DiscoveryResponder;
 class DocumentStore;
+class EventFlood;
 class PacketLog;
 class RequestHandler;
 class SessionServer;
@@ -77,4 +78,5 @@ private:
     DiscoveryResponder* m_discovery = nullptr;
     WebHost* m_web = nullptr;
     TimeTicker* m_ticker = nullptr;
+    EventFlood* m_flood = nullptr;
 };

@@ -93,7 +93,8 @@ void SimSession::handleRequest(const Json& message) {
 
 void SimSession::reply(const Json& message) {
     const ReplyForm form = replyForm();
-    const MalformedKind malformed = m_context.faults->takeMalformed();
+    const MalformedKind malformed =
+        m_context.faults->takeMalformed(PacketCodec::messageWord(message));
     if (malformed == MalformedKind::None) {
         queue(ReplyPacker::pack(message, form, cipher(), route()),
               ReplyPacker::flag(message, form, cipher()), message);

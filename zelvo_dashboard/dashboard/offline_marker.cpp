@@ -6,6 +6,7 @@
 #include "page/login_status_source.h"
 #include "session/command_handler.h"
 #include "session/session_timings.h"
+#include "session/state_preparing.h"
 #include "state/global_access.h"
 #include "style/icon_view.h"
 #include "style/words.h"
@@ -77,7 +78,8 @@ void OfflineMarker::check() {
         QString text = word(QStringLiteral("offline_since"))
                            .arg(since.time().toString(QStringLiteral("HH:mm")));
         const QString reason = access.logoutReason()->value();
-        if (!ready && CommandHandler::isAccountError(reason)) {
+        if (!ready &&
+            (CommandHandler::isAccountError(reason) || StatePreparing::isFailure(reason))) {
             text += QStringLiteral(" \u00b7 ") + word(reason);
         }
         label_->setText(text);

@@ -6,14 +6,30 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
+namespace {
+
+// A text to decode, or a step to run in its place in the order.
+struct Waiting {
+    QString text;
+    std::function<void()> step;
+};
+
+struct Done {
+    PacketDecoder::Decoded decoded;
+    std::function<void()> step;
+};
+
+} // namespace
+
 struct PacketDecoder::Shared {
     std::mutex mutex;
-    std::deque<QString> waiting;
+    std::deque<Waiting> waiting;
     qsizetype waitingBytes = 0;
-    std::deque<Decoded> done;
+    std::deque<Done> done;
     bool running = false; // a worker is taking texts
     bool held = false;
     PacketDecoder* owner = nullptr; // null once the decoder is gone
@@ -24,6 +40,30 @@ struct PacketDecoder::Shared {
         return !holdWord.isEmpty() && result.packet &&
                PacketCodec::commandWord(*result.packet) == holdWord;
     }
+
+    // While held, waiting steps move to the done list and the texts before
+    // them go. True when the owner must be woken for them.
+    bool releaseSteps(std::deque<QString>& dropped) {
+        const auto last = std::find_if(waiting.rbegin(), waiting.rend(),
+                                       [](const Waiting& item) { return bool(item.step); });
+        if (!held || last == waiting.rend()) {
+            return false;
+        }
+        const bool wake = done.empty();
+        const auto end = last.base();
+        for (auto item = waiting.begin(); item != end; ++item) {
+            if (item->step) {
+                done.push_back(Done{{}, std::move(item->step)});
+            } else {
+                waitingBytes -= bytesOf(item->text);
+                dropped.push_back(std::move(item->text));
+            }
+        }
+        waiting.erase(waiting.begin(), end);
+        return wake;
+    }
+
+    static qsizetype bytesOf(const QString& text) { return text.size() * qsizetype(sizeof(QChar)); }
 };
 
 namespace {
@@ -34,10 +74,6 @@ PacketDecoder::Decoded decode(const QString& text, const SecureData* key) {
     return result;
 }
 
-qsizetype bytesOf(const QString& text) {
-    return text.size() * qsizetype(sizeof(QChar));
-}
-
 } // namespace
 
 PacketDecoder::PacketDecoder(QObject* parent)
@@ -46,7 +82,7 @@ PacketDecoder::PacketDecoder(QObject* parent)
 }
 
 PacketDecoder::~PacketDecoder() {
-    std::deque<QString> dropped;
+    std::deque<Waiting> dropped;
     const std::lock_guard lock(shared_->mutex);
     shared_->owner = nullptr;
     dropped.swap(shared_->waiting);
@@ -85,15 +121,33 @@ void PacketDecoder::add(QString text) {
         handler_(std::move(result));
         return;
     }
-    const qsizetype bytes = bytesOf(text);
-    if (shared_->waitingBytes + bytes > maxWaitingBytes) {
+    const qsizetype bytes = Shared::bytesOf(text);
+    // Small texts always wait their turn: a reply must not be lost behind a flood.
+    if (text.size() > onTheSpotChars && shared_->waitingBytes + bytes > maxWaitingBytes) {
         lock.unlock();
         ConsoleLog::line(QStringLiteral("ERR: packet dropped: earlier packets are still decoding"));
         return;
     }
     shared_->waitingBytes += bytes;
-    shared_->waiting.push_back(std::move(text));
+    shared_->waiting.push_back(Waiting{std::move(text), {}});
     lock.unlock();
+    start();
+}
+
+void PacketDecoder::then(std::function<void()> step) {
+    std::unique_lock lock(shared_->mutex);
+    if (!shared_->running && shared_->waiting.empty() && shared_->done.empty()) {
+        lock.unlock();
+        step();
+        return;
+    }
+    shared_->waiting.push_back(Waiting{{}, std::move(step)});
+    std::deque<QString> dropped;
+    const bool wake = shared_->releaseSteps(dropped);
+    lock.unlock();
+    if (wake) {
+        QMetaObject::invokeMethod(this, &PacketDecoder::deliverDone, Qt::QueuedConnection);
+    }
     start();
 }
 
@@ -110,27 +164,36 @@ void PacketDecoder::start() {
 
 void PacketDecoder::work(const std::shared_ptr<Shared>& shared) {
     for (;;) {
-        QString text;
+        Waiting next;
         std::shared_ptr<const SecureData> key;
+        std::deque<QString> dropped;
         {
             const std::lock_guard lock(shared->mutex);
+            const bool wakeForSteps = shared->releaseSteps(dropped);
+            if (wakeForSteps && shared->owner != nullptr) {
+                QMetaObject::invokeMethod(shared->owner, &PacketDecoder::deliverDone,
+                                          Qt::QueuedConnection);
+            }
             if (shared->owner == nullptr || shared->held || shared->waiting.empty()) {
                 shared->running = false;
                 return;
             }
-            text = std::move(shared->waiting.front());
+            next = std::move(shared->waiting.front());
             shared->waiting.pop_front();
-            shared->waitingBytes -= bytesOf(text);
+            shared->waitingBytes -= Shared::bytesOf(next.text);
             key = shared->key;
         }
-        Decoded result = decode(text, key.get());
-        text = QString();
+        Done result{{}, std::move(next.step)};
+        if (!result.step) {
+            result.decoded = decode(next.text, key.get());
+        }
+        next.text = QString();
         const std::lock_guard lock(shared->mutex);
         if (shared->owner == nullptr) {
             shared->running = false;
             return;
         }
-        shared->held = shared->holds(result);
+        shared->held = shared->holds(result.decoded);
         const bool wake = shared->done.empty();
         shared->done.push_back(std::move(result));
         if (wake) {
@@ -144,7 +207,7 @@ void PacketDecoder::work(const std::shared_ptr<Shared>& shared) {
 void PacketDecoder::deliverDone() {
     const QPointer<PacketDecoder> self(this);
     for (;;) {
-        Decoded next;
+        Done next;
         {
             const std::lock_guard lock(shared_->mutex);
             if (shared_->done.empty()) {
@@ -153,7 +216,11 @@ void PacketDecoder::deliverDone() {
             next = std::move(shared_->done.front());
             shared_->done.pop_front();
         }
-        handler_(std::move(next));
+        if (next.step) {
+            next.step();
+        } else {
+            handler_(std::move(next.decoded));
+        }
         if (!self) {
             return;
         }

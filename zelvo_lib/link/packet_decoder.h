@@ -28,8 +28,8 @@ public:
     // Texts up to this many characters skip the worker when nothing waits:
     // the clock's events cost no thread hop.
     static constexpr qsizetype onTheSpotChars = 64 * 1024;
-    // Memory held by texts not yet decoded; a text past it is dropped. Two
-    // messages of the largest size fit.
+    // Memory held by texts not yet decoded; a larger text past it is dropped.
+    // Two messages of the largest size fit.
     static constexpr qsizetype maxWaitingBytes = 64 * 1024 * 1024;
 
     explicit PacketDecoder(QObject* parent = nullptr);
@@ -44,6 +44,10 @@ public:
     void resume();
 
     void add(QString text);
+    // Runs step on the decoder's thread once every text added before it has
+    // been handed over. While held, the texts before it are dropped: a step
+    // ends the connection, and a handshake that was not taken up never will be.
+    void then(std::function<void()> step);
 
 private:
     struct Shared;

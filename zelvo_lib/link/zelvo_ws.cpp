@@ -11,9 +11,14 @@ ZelvoWs::ZelvoWs(EventStream* sink, ConnectionSettings settings, QString model, 
     : QObject(parent), settings_(std::move(settings)), model_(std::move(model)),
       url_(std::move(url)), sink_(sink), kind_(kind) {
     decoder_.setHandler([this](PacketDecoder::Decoded decoded) {
-        if (attached()) {
-            handlePacket(std::move(decoded));
+        if (!attached()) {
+            return;
         }
+        if (decoded.failure == PacketCodec::DecodeFailure::OverBudget) {
+            // The session can then say why settings it waits for never come.
+            post(eventPacket(QStringLiteral("packet_over_budget")));
+        }
+        handlePacket(std::move(decoded));
     });
     loginReplyTimer_.setSingleShot(true);
     QObject::connect(&loginReplyTimer_, &QTimer::timeout, this, [this] {
@@ -110,13 +115,16 @@ void ZelvoWs::watchSocket() {
 
 void ZelvoWs::socketEnded() {
     loginReplyTimer_.stop();
-    post(eventPacket(QStringLiteral("connection_closed"), JsonValue::toStd(kindName())));
     if (socket_) {
         socket_->disconnect(this);
         socket_->deleteLater();
         socket_ = nullptr;
     }
-    detach();
+    // What the peer sent before it went is handed over first.
+    decoder_.then([this] {
+        post(eventPacket(QStringLiteral("connection_closed"), JsonValue::toStd(kindName())));
+        detach();
+    });
 }
 
 void ZelvoWs::close() {
@@ -186,7 +194,8 @@ void ZelvoWs::postPeer(Json packet) {
                                       QStringLiteral("ip_update"),
                                       QStringLiteral("logout"),
                                       QStringLiteral("not_target"),
-                                      QStringLiteral("no_controller")};
+                                      QStringLiteral("no_controller"),
+                                      QStringLiteral("packet_over_budget")};
     const QString word = PacketCodec::commandWord(packet);
     if (ownWords.contains(word)) {
         ConsoleLog::line(QStringLiteral("ERR: ignored a \"") + word +

@@ -54,7 +54,8 @@ ConnectionProcess::Next ConnectionProcess::dispatch_in_ready(ZelvoController& co
     } else if (word.isEmpty() || word == QLatin1StringView("connection_err") ||
                word == QLatin1StringView("connection_failed") ||
                word == QLatin1StringView("not_target") ||
-               word == QLatin1StringView("no_controller")) {
+               word == QLatin1StringView("no_controller") ||
+               word == QLatin1StringView("packet_over_budget")) {
         return nullptr;
     } else {
         key = RequestKey::of(word, data);

@@ -30,11 +30,11 @@ ZelvoConnectionState::Next StateLoggingin::dispatch(Json packet) {
     return nullptr;
 }
 
-void StateLoggingin::attemptFailed() {
+void StateLoggingin::attemptFailed(const QString& reason) {
     if (retryLimit_ == 0) {
         delayLogin(SessionTimings::reconnectUnlimited());
     } else if (++failures_ >= retryLimit_) {
-        controller_.logout(QStringLiteral("connection_timeout"));
+        controller_.logout(reason);
     } else {
         delayLogin(SessionTimings::reconnectAfterFailure());
     }

@@ -18,8 +18,8 @@ public:
     // Reconnects after the delay unless this state has been replaced by then.
     void delayLogin(std::chrono::milliseconds delay);
     // Counts a failed attempt: the next one after a delay, or the end of the
-    // session with "connection_timeout" at the retry limit.
-    void attemptFailed();
+    // session with reason at the retry limit.
+    void attemptFailed(const QString& reason = QStringLiteral("connection_timeout"));
 
     int failures() const { return failures_; }
     int retryLimit() const { return retryLimit_; }

@@ -1,5 +1,6 @@
 #include "session/state_preparing.h"
 
+#include "crypto/packet_codec.h"
 #include "session/connection_process.h"
 #include "session/session_timings.h"
 #include "session/state_loggingin.h"
@@ -15,17 +16,30 @@ StatePreparing::StatePreparing(ZelvoController& controller, int retryLimit, int 
 }
 
 ZelvoConnectionState::Next StatePreparing::dispatch(Json packet) {
+    if (PacketCodec::commandWord(packet) == QLatin1StringView("packet_over_budget")) {
+        overBudget_ = true;
+        return nullptr;
+    }
     return controller_.handler().dispatch_in_preparing(controller_, std::move(packet));
+}
+
+bool StatePreparing::isFailure(const QString& reason) {
+    return reason == QLatin1StringView(timedOutReason) ||
+           reason == QLatin1StringView(overBudgetReason);
 }
 
 void StatePreparing::timedOut() {
     if (&controller_.state() != this) {
         return;
     }
-    ConsoleLog::line(QStringLiteral("ERR: the controller did not send the settings in time"));
-    controller_.closeConnection();
+    ConsoleLog::line(overBudget_
+                         ? QStringLiteral("ERR: the controller's settings were over the memory "
+                                          "budget")
+                         : QStringLiteral("ERR: the controller did not send the settings in time"));
+    const QString reason = QLatin1StringView(overBudget_ ? overBudgetReason : timedOutReason);
+    controller_.closeConnection(reason);
     auto next = std::make_unique<StateLoggingin>(controller_, retryLimit_, failures_);
     StateLoggingin& attempt = *next;
     controller_.setState(std::move(next));
-    attempt.attemptFailed();
+    attempt.attemptFailed(reason);
 }

@@ -14,10 +14,17 @@ public:
 
     Next dispatch(Json packet) override;
 
+    // Why a preparation failed, as word keys: the settings did not come in
+    // time, or a packet on the way was over the memory budget.
+    static constexpr const char* timedOutReason = "settings_timeout";
+    static constexpr const char* overBudgetReason = "settings_over_budget";
+    static bool isFailure(const QString& reason);
+
 private:
     void timedOut();
 
     int retryLimit_;
     int failures_;
+    bool overBudget_ = false;
     QTimer timeout_;
 };

@@ -6,6 +6,8 @@
 #include "session/session_timings.h"
 #include "session/state_loggingin.h"
 #include "session/state_logout.h"
+#include "session/state_preparing.h"
+#include "session/state_ready.h"
 #include "settings/controller_texts.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
@@ -121,6 +123,11 @@ void ZelvoController::setState(ZelvoConnectionState::Next next) {
     std::unique_ptr<ZelvoConnectionState, LaterDeleter> old(state_.release());
     state_.reset(next.release());
     old->endWaits();
+    // A preparation that failed before is behind a session that is ready.
+    if (qobject_cast<StateReady*>(state_.get()) != nullptr &&
+        StatePreparing::isFailure(logoutReason_->value())) {
+        logoutReason_->set(QString());
+    }
     loginStatus_->set(state_->name());
 }
 

@@ -30,7 +30,10 @@ private Q_SLOTS:
         // Two minutes become 2.4 s.
         SessionTimings::setScale(0.02);
     }
-    void cleanup() { LoginStatusSource::set({}); }
+    void cleanup() {
+        LoginStatusSource::set({});
+        GlobalAccess::rsys().logoutReason()->set(QString());
+    }
 
     void aSilentClockShowsUntilTheNextValue() {
         useStatus("login");
@@ -59,6 +62,32 @@ private Q_SLOTS:
         QCOMPARE(marker.text(), QStringLiteral("Offline since 15:10"));
         status->set(QStringLiteral("login"));
         QVERIFY(!marker.offline());
+    }
+
+    // Why the session cannot get going, when it is the account or the
+    // controller's settings; other reasons stay out of the header.
+    void namesWhyTheSessionIsNotReady_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("account") << "wrong_passwd"
+                                 << "Offline since 15:10 \u00b7 Incorrect password";
+        QTest::newRow("settings late") << "settings_timeout"
+                                       << "Offline since 15:10 \u00b7 The controller did not "
+                                          "send its settings";
+        QTest::newRow("settings too large")
+            << "settings_over_budget"
+            << "Offline since 15:10 \u00b7 The controller's settings are too large to load";
+        QTest::newRow("other") << "connection_timeout"
+                               << "Offline since 15:10";
+    }
+    void namesWhyTheSessionIsNotReady() {
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
+        const auto status = useStatus("connecting");
+        setClock("15:10:00");
+        OfflineMarker marker(QSize(1920, 1080));
+        GlobalAccess::rsys().logoutReason()->set(reason);
+        QCOMPARE(marker.text(), text);
     }
 
     void withoutAControllerItShows() {

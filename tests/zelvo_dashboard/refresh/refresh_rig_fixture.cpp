@@ -36,7 +36,18 @@ JsonSnapshot cellValue(QLatin1StringView name) {
     return GlobalAccess::rsys().jsonCell(name)->value();
 }
 
-bool RefreshRig::start(const char* clock, const QStringList& faults) {
+TileBodyRequest tileRequest(const char* category, const char* key, QSize cells,
+                            const char* period) {
+    TileBodyRequest made;
+    made.category = QString::fromLatin1(category);
+    made.entry = Json{{"width", cells.width()}, {"height", cells.height()}, {"period", period}};
+    made.tileKey = QString::fromLatin1(key);
+    made.dimensions = cells;
+    made.screenSize = QSize(1920, 1080);
+    return made;
+}
+
+bool RefreshRig::start(const char* clock, const QStringList& faults, SimThread thread) {
     ConsoleLog::setLogFile(dir_.filePath(QStringLiteral("console.log")));
     QStringList arguments{
         QStringLiteral("--clock"),         QString::fromLatin1(clock),
@@ -45,7 +56,9 @@ bool RefreshRig::start(const char* clock, const QStringList& faults) {
     for (const QString& fault : faults) {
         arguments << QStringLiteral("--fault") << fault;
     }
-    if (!fixture_.startSim(arguments)) {
+    const bool started = thread == SimThread::Own ? fixture_.startSimOnItsThread(arguments)
+                                                  : fixture_.startSim(arguments);
+    if (!started) {
         return false;
     }
     const auto controller = fixture_.controller();

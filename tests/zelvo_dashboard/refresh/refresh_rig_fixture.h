@@ -2,6 +2,7 @@
 
 #include "session_fixture.h"
 #include "state/json.h"
+#include "tiles/tile_body_factory.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -14,12 +15,19 @@ QDateTime at(const char* text);
 // A document written in a test; a typo in it stops the test run at once.
 Json parsed(const char* text);
 JsonSnapshot cellValue(QLatin1StringView name);
+// What a tile of the category is made from: its key, size in cells and period.
+TileBodyRequest tileRequest(const char* category, const char* key, QSize cells, const char* period);
 
 // The simulated controller with its packet log, logged in as the demo user,
 // and the console lines of the program.
 class RefreshRig {
 public:
-    bool start(const char* clock, const QStringList& faults = {});
+    // The controller on this thread, or on one of its own so that its work
+    // of sending does not hold up this thread.
+    enum class SimThread { This, Own };
+
+    bool start(const char* clock, const QStringList& faults = {},
+               SimThread thread = SimThread::This);
 
     // The data requests the controller received with that inner word, their
     // arguments in the order they came.

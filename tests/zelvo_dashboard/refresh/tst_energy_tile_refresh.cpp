@@ -25,13 +25,7 @@ Json hourly(double value) {
 }
 
 TileBodyRequest request(const char* key, QSize cells, const char* period) {
-    TileBodyRequest made;
-    made.category = QStringLiteral("energy_ef");
-    made.entry = Json{{"width", cells.width()}, {"height", cells.height()}, {"period", period}};
-    made.tileKey = QString::fromLatin1(key);
-    made.dimensions = cells;
-    made.screenSize = QSize(1920, 1080);
-    return made;
+    return tileRequest("energy_ef", key, cells, period);
 }
 
 } // namespace

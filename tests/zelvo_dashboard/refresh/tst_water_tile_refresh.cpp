@@ -20,13 +20,7 @@ const QByteArray demoWater =
         "wr_rating_threshold": {"excellent": 20, "good": 5}})";
 
 TileBodyRequest request(const char* period) {
-    TileBodyRequest made;
-    made.category = QStringLiteral("water_ef");
-    made.entry = Json{{"width", 2}, {"height", 1}, {"period", period}};
-    made.tileKey = QStringLiteral("2");
-    made.dimensions = QSize(2, 1);
-    made.screenSize = QSize(1920, 1080);
-    return made;
+    return tileRequest("water_ef", "2", QSize(2, 1), period);
 }
 
 void publishWater(const char* document) {

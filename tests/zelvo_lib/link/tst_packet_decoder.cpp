@@ -46,6 +46,8 @@ private Q_SLOTS:
     void keepsTheOrder();
     void holdsAfterTheHandshakeUntilResumed();
     void dropsPastTheWaitingBound();
+    void stepsKeepTheirPlace_data();
+    void stepsKeepTheirPlace();
     void goesQuietlyWithWorkInFlight();
 };
 
@@ -135,6 +137,38 @@ void TestPacketDecoder::dropsPastTheWaitingBound() {
     decoder.add(packetText("n", 4));
     QTRY_COMPARE(received->indexes.size(), std::size_t(4));
     QVERIFY((received->indexes == std::vector<int>{0, 1, 2, 4}));
+}
+
+void TestPacketDecoder::stepsKeepTheirPlace_data() {
+    QTest::addColumn<qsizetype>("holdChars");
+    // Held at once, or only once the worker reaches the handshake.
+    QTest::newRow("small handshake") << qsizetype(10);
+    QTest::newRow("large handshake") << large;
+}
+
+void TestPacketDecoder::stepsKeepTheirPlace() {
+    QFETCH(qsizetype, holdChars);
+    PacketDecoder decoder;
+    decoder.holdAfter(QStringLiteral("hold"));
+    const auto received = std::make_shared<Received>();
+    decoder.setHandler(recorder(received));
+    const auto mark = [received](int marker) {
+        return [received, marker] { received->indexes.push_back(marker); };
+    };
+
+    decoder.add(packetText("n", 0, large));
+    decoder.then(mark(100));
+    decoder.add(packetText("n", 1));
+    QTRY_COMPARE(received->indexes.size(), std::size_t(3));
+    QVERIFY((received->indexes == std::vector<int>{0, 100, 1}));
+
+    // A step while the decoder waits for resume(): what waits before it goes.
+    decoder.add(packetText("hold", 2, holdChars));
+    decoder.add(packetText("n", 3, large));
+    decoder.then(mark(101));
+    QTRY_COMPARE(received->indexes.size(), std::size_t(5));
+    QTest::qWait(100);
+    QVERIFY((received->indexes == std::vector<int>{0, 100, 1, 2, 101}));
 }
 
 void TestPacketDecoder::goesQuietlyWithWorkInFlight() {

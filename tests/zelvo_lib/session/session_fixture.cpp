@@ -66,9 +66,26 @@ void SessionFixture::endSession() {
 
 SessionFixture::SessionFixture() = default;
 
-SessionFixture::~SessionFixture() = default;
+SessionFixture::~SessionFixture() {
+    if (simThread_) {
+        // Deleted on its own thread, at the latest when the thread ends.
+        sim_.release()->deleteLater();
+        simThread_->quit();
+        simThread_->wait();
+    }
+}
 
 bool SessionFixture::startSim(const QStringList& arguments) {
+    return runSim(arguments, nullptr);
+}
+
+bool SessionFixture::startSimOnItsThread(const QStringList& arguments) {
+    simThread_ = std::make_unique<QThread>();
+    simThread_->start();
+    return runSim(arguments, simThread_.get());
+}
+
+bool SessionFixture::runSim(const QStringList& arguments, QThread* thread) {
     QStringList all{QStringLiteral("zelvo-sim"),
                     QStringLiteral("--port"),
                     QStringLiteral("0"),
@@ -84,7 +101,15 @@ bool SessionFixture::startSim(const QStringList& arguments) {
         return false;
     }
     sim_ = std::make_unique<SimApp>(std::move(*options));
-    if (!sim_->start(&error)) {
+    bool started = false;
+    if (thread != nullptr) {
+        sim_->moveToThread(thread);
+        QMetaObject::invokeMethod(
+            sim_.get(), [&] { started = sim_->start(&error); }, Qt::BlockingQueuedConnection);
+    } else {
+        started = sim_->start(&error);
+    }
+    if (!started) {
         qWarning("simulator did not start: %s", qPrintable(error));
         return false;
     }
@@ -93,7 +118,11 @@ bool SessionFixture::startSim(const QStringList& arguments) {
 }
 
 QString SessionFixture::command(const QString& line) {
-    return sim_->runCommand(line);
+    QString result;
+    QMetaObject::invokeMethod(
+        sim_.get(), [&] { result = sim_->runCommand(line); },
+        simThread_ ? Qt::BlockingQueuedConnection : Qt::DirectConnection);
+    return result;
 }
 
 std::shared_ptr<ZelvoController> SessionFixture::controller(bool cloud) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -24,6 +25,9 @@ public:
 
     // Runs the demo controller; extra arguments follow the defaults.
     bool startSim(const QStringList& arguments = {});
+    // The same on a thread of its own: what the controller does to send
+    // cannot hold up this process's screen thread.
+    bool startSimOnItsThread(const QStringList& arguments = {});
     SimApp& sim() { return *sim_; }
     QString command(const QString& line);
 
@@ -43,8 +47,11 @@ public:
     static void endSession();
 
 private:
+    bool runSim(const QStringList& arguments, QThread* thread);
+
     QTemporaryDir dir_;
     std::unique_ptr<SimApp> sim_;
+    std::unique_ptr<QThread> simThread_;
 };
 
 // Accepts and at once closes every connection, counting them: a controller

@@ -246,6 +246,24 @@ private Q_SLOTS:
         QVERIFY(!controller->activeConnection());
     }
 
+    // A point list over the memory budget fails the preparation by name, and
+    // the reason goes once a session is ready again.
+    void settingsOverTheBudgetNameTheirReason() {
+        SessionFixture fixture;
+        QVERIFY(fixture.startSim());
+        fixture.command(QStringLiteral("malformed fat-points mplist"));
+        const auto controller = fixture.controller();
+        QObject context;
+        QCoro::connect(controller->login(QStringLiteral("demo"), QStringLiteral("demo")), &context,
+                       [](bool) {});
+        QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().logoutReason()->value(),
+                                  QStringLiteral("settings_over_budget"), 10'000);
+        // The fault was for one reply: the next attempt gets going.
+        QTRY_COMPARE_WITH_TIMEOUT(controller->loginStatus()->value(), QStringLiteral("login"),
+                                  10'000);
+        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), QString());
+    }
+
     void unreachableControllerGivesUpAfterThreeAttempts() {
         SessionFixture fixture;
         QVERIFY(fixture.startSim());
@@ -261,12 +279,18 @@ private Q_SLOTS:
     // attempt each time, as an unreachable one does.
     void silentPeerGivesUpAfterThreeAttempts_data() {
         QTest::addColumn<QString>("ignored");
-        QTest::newRow("handshake") << "sys_info";
-        QTest::newRow("login") << "login";
-        QTest::newRow("settings document") << "read_json";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("handshake") << "sys_info"
+                                   << "connection_timeout";
+        QTest::newRow("login") << "login"
+                               << "connection_timeout";
+        // A session that gets as far as the settings says so.
+        QTest::newRow("settings document") << "read_json"
+                                           << "settings_timeout";
     }
     void silentPeerGivesUpAfterThreeAttempts() {
         QFETCH(QString, ignored);
+        QFETCH(QString, reason);
         SessionFixture fixture;
         QVERIFY(fixture.startSim());
         const auto controller = fixture.controller();
@@ -276,7 +300,7 @@ private Q_SLOTS:
         controller->loginStatus()->watch(
             &context, [&] { statuses.append(controller->loginStatus()->value()); });
         QVERIFY(!SessionFixture::login(*controller));
-        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), "connection_timeout");
+        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), reason);
         QCOMPARE(statuses.last(), "logout");
 
         // Answered again, the next login goes through.
