@@ -19,6 +19,7 @@
 #include "style/words.h"
 #include "widget_fixture.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -108,6 +109,22 @@ private Q_SLOTS:
         fixture_.command(QStringLiteral("refuse off"));
         QTRY_COMPARE_WITH_TIMEOUT(hub->shownEntries(), allEntries, 10000);
         QVERIFY(hub->infoButton()->isVisible());
+    }
+
+    // A session that cannot read the controller's settings says why in the
+    // hub, until a session is ready again.
+    void settingsFailureShowsInTheHub() {
+        fixture_.command(QStringLiteral("malformed fat-points mplist"));
+        const auto controller = fixture_.controller();
+        auto* hub = new SettingPage;
+        navigator_->replaceAll(hub);
+        QCoro::connect(controller->login(QStringLiteral("demo"), QStringLiteral("demo")), hub,
+                       [](bool) {});
+        QTRY_VERIFY_WITH_TIMEOUT(hub->logoutReasonLine()->isVisible(), 10'000);
+        QCOMPARE(hub->logoutReasonLine()->text(),
+                 QStringLiteral("The controller's settings are too large to load"));
+        QTRY_VERIFY_WITH_TIMEOUT(!hub->logoutReasonLine()->isVisible(), 10'000);
+        QCOMPARE(controller->loginStatus()->value(), QStringLiteral("login"));
     }
 
     void controllerDialogShowsItsDescription() {
