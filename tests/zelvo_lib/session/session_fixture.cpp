@@ -68,8 +68,11 @@ SessionFixture::SessionFixture() = default;
 
 SessionFixture::~SessionFixture() {
     if (simThread_) {
-        // Deleted on its own thread, at the latest when the thread ends.
-        sim_.release()->deleteLater();
+        // Deleted on its own thread, at the latest when the thread ends;
+        // there is none when its options were refused.
+        if (sim_) {
+            sim_.release()->deleteLater();
+        }
         simThread_->quit();
         simThread_->wait();
     }
