@@ -16,6 +16,11 @@ function(zelvo_target_defaults target)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(ZELVO_FUZZ)
+    # Coverage for libFuzzer in every object. Clang 14 cannot place the
+    # function-type check in split coroutines, so that one check is off.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link -fno-sanitize=function)
+  endif()
 endfunction()
 
 # A QtTest executable registered with CTest, run on the offscreen platform.

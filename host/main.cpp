@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -86,6 +87,13 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(0, &window, [&sinceStart] {
             ConsoleLog::line(QStringLiteral("bench: first frame %1 ms").arg(sinceStart.elapsed()));
         });
+        // A soak watches whether widgets pile up.
+        auto* census = new QTimer(&window);
+        QObject::connect(census, &QTimer::timeout, [] {
+            ConsoleLog::line(
+                QStringLiteral("bench: widgets %1").arg(QApplication::allWidgets().size()));
+        });
+        census->start(std::chrono::minutes(1));
     }
     if (!options.screenshot.isEmpty()) {
         auto* taker =

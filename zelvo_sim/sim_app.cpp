@@ -233,6 +233,9 @@ QString SimApp::runCommand(const QString& line) {
         broadcast(*message);
         return QStringLiteral("sent ") + JsonText::dumpText(*message);
     }
+    if (line.startsWith(QLatin1String("clock-jump "))) {
+        return jumpClock(line.mid(11).trimmed());
+    }
     if (line.startsWith(QLatin1String("relay-url "))) {
         m_options.identity.relayUrl = line.mid(10).trimmed();
         return QStringLiteral("the handshake names the relay ") + m_options.identity.relayUrl;
@@ -240,6 +243,21 @@ QString SimApp::runCommand(const QString& line) {
     QString error;
     const std::optional<QString> result = m_faults->apply(line, &error);
     return result ? *result : QStringLiteral("error: ") + error;
+}
+
+QString SimApp::jumpClock(const QString& minutesText) {
+    bool ok = false;
+    const qint64 minutes = minutesText.toLongLong(&ok);
+    // A year either way is more than any controller's clock correction.
+    constexpr qint64 mostMinutes = 366 * 24 * 60;
+    if (!ok || minutes == 0 || minutes < -mostMinutes || minutes > mostMinutes) {
+        return QStringLiteral("error: clock-jump takes minutes, -%1 to %1, not 0").arg(mostMinutes);
+    }
+    m_clock->jump(minutes * 60);
+    // The minute events start again from the clock's new minute.
+    m_ticker->start();
+    return QStringLiteral("the clock now shows ") +
+           m_clock->now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 void SimApp::reportTime(const QDateTime& controllerTime) {

@@ -59,6 +59,8 @@ public:
 private:
     bool loadState(QString* error);
     void reportTime(const QDateTime& controllerTime);
+    // "clock-jump MINUTES": the controller's clock set forward or back.
+    QString jumpClock(const QString& minutesText);
     QString changePoint(const QString& line);
     // An event to every logged-in client, local and relay.
     void broadcast(const Json& message);

@@ -19,6 +19,8 @@ public:
     QDateTime start() const { return m_start; }
     double rate() const { return m_rate; }
     QDateTime now() const;
+    // Moves the clock by seconds (back when negative); it runs on from there.
+    void jump(qint64 seconds) { m_start = m_start.addSecs(seconds); }
     // Real milliseconds until the clock shows the given time; 0 when it has.
     qint64 realMsUntil(const QDateTime& controllerTime) const;
 

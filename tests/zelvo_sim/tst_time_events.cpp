@@ -24,6 +24,7 @@ private Q_SLOTS:
     void everyInterval();
     void stopAndResume();
     void onlyLoggedInClientsHearEvents();
+    void clockJumps();
     void changesOfDriftingValues();
 
 private:
@@ -125,6 +126,38 @@ void TestTimeEvents::onlyLoggedInClientsHearEvents() {
     QVERIFY(loggedIn(listening));
     QVERIFY(listening.nextOf(QStringLiteral("time"), 3000).has_value());
     QVERIFY(!waiting.hasPending());
+}
+
+void TestTimeEvents::clockJumps() {
+    QVERIFY(m_sim.start({"--clock-rate", "60"}));
+    SimClient client;
+    QVERIFY(loggedIn(client));
+    QVERIFY(client.nextOf(QStringLiteral("time"), 3000).has_value());
+    for (const char* refused : {"clock-jump 0", "clock-jump soon", "clock-jump 600000"}) {
+        QVERIFY(m_sim.app().runCommand(QString::fromLatin1(refused)).startsWith("error: "));
+    }
+    // Events sent before a jump may still be on their way: the first one of
+    // the day the clock jumped to.
+    const auto firstOn = [&client](const char* day) {
+        for (int i = 0; i < 5; ++i) {
+            const std::optional<Json> event = client.nextOf(QStringLiteral("time"), 3000);
+            if (!event) {
+                break;
+            }
+            if (timeText(*event).startsWith(QLatin1String(day))) {
+                return timeText(*event);
+            }
+        }
+        return QString();
+    };
+    // Back a day: the minute events go on from a day earlier, not a day away.
+    QVERIFY(m_sim.app().runCommand(QStringLiteral("clock-jump -1440")).startsWith("the clock now"));
+    const QString back = firstOn("2024-03-14");
+    QVERIFY2(back >= QStringLiteral("2024-03-14T14:35:00") &&
+                 back < QStringLiteral("2024-03-14T14:40:00"),
+             qPrintable(back));
+    m_sim.app().runCommand(QStringLiteral("clock-jump 2880"));
+    QVERIFY(firstOn("2024-03-16") >= QStringLiteral("2024-03-16T14:35:00"));
 }
 
 void TestTimeEvents::changesOfDriftingValues() {

@@ -19,6 +19,9 @@ QCoro::Task<> run(QPointer<QObject> tile, Attempt attempt, QDateTime now, int nu
         ConsoleLog::line(QStringLiteral("updateData: ") + text(now) +
                          QStringLiteral(" numRetry: ") + QString::number(numRetry));
         const bool complete = co_await attempt(now);
+        if (complete) {
+            ConsoleLog::line(QStringLiteral("Data fetch complete"));
+        }
         if (complete || !tile) {
             co_return;
         }

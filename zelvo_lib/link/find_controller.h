@@ -35,11 +35,13 @@ public:
 
     // Stops listening and answers what was found.
     Json list();
+    // One answer datagram from sender: a controller of a target model joins
+    // the list (or replaces its entry) while the list has room.
+    void takeAnswer(const QByteArray& payload, const QHostAddress& sender);
 
 private:
     void listen();
     void readAnswers();
-    void takeAnswer(const QByteArray& payload, const QHostAddress& sender);
 
     QStringList targetModels_;
     QHostAddress destination_;

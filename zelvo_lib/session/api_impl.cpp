@@ -258,14 +258,22 @@ QCoro::Task<QStringList> ApiImpl::loadRoomIaqData() {
 }
 
 QStringList ApiImpl::takeRoomIaqData(const Json& document) {
-    rooms_ = Json::object();
+    rooms_ = iaqRooms(document, points_);
     QStringList keys;
+    for (const auto& [key, room] : rooms_.items()) {
+        keys.append(JsonValue::fromStd(key));
+    }
+    return keys;
+}
+
+Json ApiImpl::iaqRooms(const Json& document, const PointStatusTable& points) {
+    Json rooms = Json::object();
     if (!document.is_object()) {
-        return keys;
+        return rooms;
     }
     int counter = 1;
     for (const auto& [room, entries] : document.items()) {
-        if (keys.size() == ShownLimits::rooms) {
+        if (rooms.size() == std::size_t(ShownLimits::rooms)) {
             break;
         }
         Json collected = Json::object();
@@ -275,7 +283,7 @@ QStringList ApiImpl::takeRoomIaqData(const Json& document) {
                     break;
                 }
                 const auto id = JsonValue::text(entry, "id");
-                if (!id || !points_.contains(*id)) {
+                if (!id || !points.contains(*id)) {
                     continue;
                 }
                 collected[JsonValue::toStd(*id)] =
@@ -283,13 +291,11 @@ QStringList ApiImpl::takeRoomIaqData(const Json& document) {
                                  entry.value("threshold_red", Json())});
             }
         }
-        const QString key = QStringLiteral("iaq") + QString::number(counter++);
+        const std::string key = "iaq" + std::to_string(counter++);
         const QString name = ShownLimits::cut(JsonValue::fromStd(room), ShownLimits::name);
-        rooms_[JsonValue::toStd(key)] = {{"name", JsonValue::toStd(name)},
-                                         {"data", std::move(collected)}};
-        keys.append(key);
+        rooms[key] = {{"name", JsonValue::toStd(name)}, {"data", std::move(collected)}};
     }
-    return keys;
+    return rooms;
 }
 
 std::optional<Json> ApiImpl::roomIaqData(const QString& key) const {

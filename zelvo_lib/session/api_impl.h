@@ -47,6 +47,9 @@ public:
     // ShownLimits::rooms rooms, each with its first ShownLimits::roomPoints
     // known points and its name cut to ShownLimits::name.
     QStringList takeRoomIaqData(const Json& document);
+    // The same rooms as a map of room key → {"name", "data": point id →
+    // [yellow, red]}, in document order.
+    static Json iaqRooms(const Json& document, const PointStatusTable& points);
     std::optional<Json> roomIaqData(const QString& key) const;
     Json pointData(const QString& id) const { return points_.pointData(id); }
 

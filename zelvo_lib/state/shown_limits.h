@@ -30,12 +30,17 @@ inline constexpr int floorArea = 16;
 inline constexpr int name = 64;
 
 // The text whole when it is no longer than length, otherwise its start with
-// an ellipsis, length characters in all.
+// an ellipsis, at most length characters in all; a character outside the
+// basic plane is never split in two.
 inline QString cut(const QString& text, int length) {
     if (text.size() <= length) {
         return text;
     }
-    return text.left(length - 1) + QChar(0x2026);
+    qsizetype kept = length - 1;
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate()) {
+        --kept;
+    }
+    return text.left(kept) + QChar(0x2026);
 }
 
 } // namespace ShownLimits

@@ -128,6 +128,7 @@ void TestEnergyTileRefresh::requestsWhatIsDue() {
                          at(now.constData()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) +
                          QStringLiteral(" numRetry: 0")});
     QVERIFY(rig.console(QStringLiteral("Retrying")).isEmpty());
+    QCOMPARE(rig.console(QStringLiteral("Data fetch complete")).size(), 1);
     const QStringList console = rig.console();
     for (const QString& line : lines) {
         QVERIFY2(console.contains(line), qPrintable(line));
@@ -164,6 +165,7 @@ void TestEnergyTileRefresh::retriesAMinuteOnUpToTheLimit() {
     QCOMPARE(rig.console(QStringLiteral("Retrying data fetch")).size(), 56);
     QCOMPARE(rig.console(QStringLiteral("Max retries")),
              QStringList{QStringLiteral("Max retries reached, stopping update.")});
+    QVERIFY(rig.console(QStringLiteral("Data fetch complete")).isEmpty());
     QCOMPARE(rig.requests("get24h_meter"), 112);
 
     // The next hour starts afresh.
