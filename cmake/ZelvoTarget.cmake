@@ -8,7 +8,7 @@ function(zelvo_target_defaults target)
     target_compile_definitions(${target} PRIVATE
       QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING)
   endif()
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(ZELVO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -61,8 +61,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QHash<QString, QString> entries{{QStringLiteral("PEM"), privateKey},
-                                    {QStringLiteral("CTRL"), QString::fromUtf8(fuzzBytes(data, size))}};
+    QHash<QString, QString> entries{
+        {QStringLiteral("PEM"), privateKey},
+        {QStringLiteral("CTRL"), QString::fromUtf8(fuzzBytes(data, size))}};
     LocalSettings settings(
         std::make_unique<PreferencesStore>(folder->filePath(QStringLiteral("preferences.ini"))),
         std::make_unique<ProtectedStore>(std::make_unique<MemoryKeychain>(entries), folder->path(),

@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray text = fuzzBytes(data, size);
-    for (const SecureData* connection : {static_cast<const SecureData*>(local.get()),
-                                         static_cast<const SecureData*>(nullptr)}) {
+    for (const SecureData* connection :
+         {static_cast<const SecureData*>(local.get()), static_cast<const SecureData*>(nullptr)}) {
         PacketCodec::DecodeFailure failure = PacketCodec::DecodeFailure::None;
         const auto packet = PacketCodec::decodeIncoming(text, connection, &failure);
         fuzzRequire(packet.has_value() == (failure == PacketCodec::DecodeFailure::None));

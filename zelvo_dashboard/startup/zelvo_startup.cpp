@@ -22,17 +22,9 @@
 #include "style/zelvo_colors.h"
 #include "watchdog/restart_script.h"
 
-#include <QCoro/QCoroTimer>
 #include <QTimer>
 
 namespace {
-
-QCoro::Task<> sleep(std::chrono::milliseconds duration) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(duration);
-    co_await timer;
-}
 
 // A replaced page lives on until the event loop deletes it.
 bool isShown(const QPointer<StartPage>& page) {
@@ -53,6 +45,14 @@ QCoro::Task<> ZelvoStartup::start(QPointer<StartPage> page) {
     if (!isShown(page)) {
         co_return;
     }
+    // Nothing waits suspended through the screen check's delay: a page that
+    // goes meanwhile takes the timer with it and leaves no coroutine behind.
+    QTimer::singleShot(SessionTimings::screenCheckDelay(), page.data(),
+                       [page] { QCoro::connect(afterScreenCheckDelay(page), page.data(), [] {}); });
+}
+
+QCoro::Task<> ZelvoStartup::afterScreenCheckDelay(QPointer<StartPage> page) {
+    GlobalAccess& access = GlobalAccess::rsys();
     co_await checkScreensize(page.data());
     if (!isShown(page)) {
         co_return;
@@ -152,7 +152,6 @@ void ZelvoStartup::closeWaitingScreen(StartPage* page) {
 }
 
 QCoro::Task<bool> ZelvoStartup::checkScreensize(QPointer<QWidget> context) {
-    co_await sleep(SessionTimings::screenCheckDelay());
     if (!context) {
         co_return false;
     }

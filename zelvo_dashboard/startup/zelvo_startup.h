@@ -20,14 +20,16 @@ public:
 
     // Starts the sequence for the page without waiting for it.
     static void run(StartPage* page);
+    // The global state; the rest a second later, if the page is still there.
     static QCoro::Task<> start(QPointer<StartPage> page);
+    // The screen check, the restart script, the tips, the login and the data.
+    static QCoro::Task<> afterScreenCheckDelay(QPointer<StartPage> page);
 
     // A progress indicator over a clear backdrop that taps do not close.
     static ModalOverlay* showWaitingScreen(QWidget* context);
     static void closeWaitingScreen(StartPage* page);
-    // After a second, whether the screen is below the smallest the dashboard
-    // fits; then the "device_error" message was shown until it was closed or
-    // closed itself.
+    // Whether the screen is below the smallest the dashboard fits; then the
+    // "device_error" message was shown until it was closed or closed itself.
     static QCoro::Task<bool> checkScreensize(QPointer<QWidget> context);
     // Writes the restart script beside the program unless it is there.
     static void createBatchFile();

@@ -2,6 +2,7 @@
 
 #include "crypto/secure_data.h"
 #include "state/console_log.h"
+#include "state/memory_trim.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -224,6 +225,8 @@ void PacketDecoder::deliverDone() {
         if (!self) {
             return;
         }
+        // What the worker decoded was large, or waited behind something large.
+        MemoryTrim::soon();
     }
     start();
 }

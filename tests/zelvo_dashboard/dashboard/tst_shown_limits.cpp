@@ -96,7 +96,6 @@ private Q_SLOTS:
         QCOMPARE(slides.at(0).tip.message.endsWith(QChar(0x2026)), messageShown < length);
     }
 
-
     // A cut never leaves half of a character outside the basic plane.
     void cutKeepsWholeCharacters_data() {
         QTest::addColumn<QString>("text");
@@ -104,8 +103,8 @@ private Q_SLOTS:
         const QString leaf = QString::fromUtf8("\xF0\x9F\x8D\x83"); // two UTF-16 units
         QTest::newRow("pair across the cut") << QStringLiteral("ab") + leaf + QStringLiteral("cd")
                                              << QStringLiteral("ab") + QChar(0x2026);
-        QTest::newRow("pair before the cut") << leaf + QStringLiteral("abcd")
-                                             << leaf + QStringLiteral("a") + QChar(0x2026);
+        QTest::newRow("pair before the cut")
+            << leaf + QStringLiteral("abcd") << leaf + QStringLiteral("a") + QChar(0x2026);
         QTest::newRow("short enough") << QStringLiteral("ab") + leaf << QStringLiteral("ab") + leaf;
     }
     void cutKeepsWholeCharacters() {

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QCoro/QCoroTask>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -337,7 +338,8 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         auto* page = new LayoutEditPage(QStringLiteral("t402"));
         QVERIFY(host_->show(page));
-        SelectCategoryPage* sheet = openSheet(page, 1);
+        // "Done" closes the sheet as well: it may be gone after the dialog.
+        const QPointer<SelectCategoryPage> sheet = openSheet(page, 1);
         QVERIFY(sheet);
         QTest::mouseClick(sheet->categoryButton("energy_ef")->periodButton("30_days"),
                           Qt::LeftButton);
@@ -354,7 +356,7 @@ private Q_SLOTS:
         }
         const char* button = answer == QStringLiteral("cross") ? "cross" : "done";
         QTest::mouseClick(dialog->panel()->findChild<QAbstractButton*>(button), Qt::LeftButton);
-        QTRY_VERIFY(!sheet->euiDialog());
+        QTRY_VERIFY(!sheet || !sheet->euiDialog());
 
         const Json* display = JsonValue::member(page->state()->energy, "eui_display");
         if (answer == QStringLiteral("cross")) {
