@@ -112,7 +112,8 @@ QCoro::Task<int> InstallerCommands::discover() {
     co_await access_.load();
     FindController finder(access_.getTargetModels(), access_.installation().discoveryAddress);
     const Json found = co_await finder.getList(SessionTimings::controllerList());
-    for (const auto& [mac, record] : found.items()) {
+    for (const auto& item : found.items()) {
+        const Json& record = item.value();
         const auto field = [&record](const char* key) { return printable(text(record, key)); };
         out_ << field("macaddr") << '\t' << field("ipaddr") << '\t' << field("model") << '\t'
              << field("version") << '\t' << field("name") << '\n';
