@@ -252,6 +252,10 @@ bool PacketReader::toPointList(bool handled) {
     }
     Json list = points_->take();
     points_.reset();
+    // A list without points (a refusal, or no object at all) is its value.
+    if (!list.is_binary()) {
+        return builder_.adopt(std::move(list));
+    }
     return builder_.binary(list.get_binary());
 }
 

@@ -57,6 +57,10 @@ bool BoundedJsonBuilder::binary(Json::binary_t& value) {
     return add(Json::binary(std::move(value)), Weight::string + textWeight(length)) != nullptr;
 }
 
+bool BoundedJsonBuilder::adopt(Json value) {
+    return add(std::move(value), 0) != nullptr;
+}
+
 bool BoundedJsonBuilder::start_object(std::size_t) {
     return open(Json::value_t::object, Weight::object);
 }

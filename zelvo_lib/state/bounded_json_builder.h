@@ -58,6 +58,9 @@ public:
     bool parse_error(std::size_t position, const std::string& lastToken,
                      const Json::exception& error);
 
+    // Places a value that another builder made and weighed as the next
+    // value; false once the budget is spent.
+    bool adopt(Json value);
     // Counts memory held beside the values (bytes a reader collects from the
     // text) against the same budget; false once it is spent.
     bool charge(std::size_t bytes);

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void refusedStream();
     void pointListsKeepWhatIsRead_data();
     void pointListsKeepWhatIsRead();
+    void pointListsWithoutPoints_data();
+    void pointListsWithoutPoints();
 
 private:
     QStringList logLines() const;
@@ -431,6 +433,33 @@ void TestPacketCodec::pointListsKeepWhatIsRead() {
     const Json& data = PacketCodec::commandData(*packet);
     QVERIFY(data.is_binary());
     QVERIFY(data.get_binary().size() < std::size_t(points) * 100);
+}
+
+// A controller that refuses the list, or sends something else in its place,
+// gets a packet of that value, never a crash.
+void TestPacketCodec::pointListsWithoutPoints_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("read");
+    QTest::newRow("refusal") << QByteArray(R"({"result":"NG"})")
+                             << QByteArray(R"({"result":"NG"})");
+    QTest::newRow("refusal with a list")
+        << QByteArray(R"({"result":"NG","why":[1,2]})") << QByteArray(R"({"result":"NG"})");
+    QTest::newRow("empty object") << QByteArray("{}") << QByteArray("{}");
+    QTest::newRow("array") << QByteArray("[1,2,3]") << QByteArray("{}");
+    QTest::newRow("text") << QByteArray(R"("none")") << QByteArray(R"("none")");
+}
+
+void TestPacketCodec::pointListsWithoutPoints() {
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, read);
+    const QByteArray text = R"([null,null,["mplist",)" + data + "]]";
+    for (const SecureData* connection :
+         {static_cast<const SecureData*>(&*m_secure), static_cast<const SecureData*>(nullptr)}) {
+        const std::optional<Json> packet = PacketCodec::decodeIncoming(text, connection);
+        QVERIFY(packet.has_value());
+        QVERIFY2(PacketCodec::commandData(*packet) == *JsonText::parse(read),
+                 JsonText::dump(PacketCodec::commandData(*packet)).c_str());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPacketCodec)
