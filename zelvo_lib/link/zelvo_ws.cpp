@@ -4,7 +4,7 @@
 #include "session/session_timings.h"
 #include "state/console_log.h"
 
-#include <QCoro/QCoroWebSocket>
+#include <QCoro/QCoroSignal>
 
 ZelvoWs::ZelvoWs(EventStream* sink, ConnectionSettings settings, QString model, QString url,
                  Kind kind, QObject* parent)
@@ -29,10 +29,7 @@ ZelvoWs::ZelvoWs(EventStream* sink, ConnectionSettings settings, QString model, 
 }
 
 ZelvoWs::~ZelvoWs() {
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-    }
+    endLink();
 }
 
 QString ZelvoWs::kindName() const {
@@ -60,12 +57,14 @@ QCoro::Task<> ZelvoWs::connect(QString name, QString passwd, std::optional<QStri
     if (!self || disposed_) {
         co_return;
     }
-    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    socket->setMaxAllowedIncomingMessageSize(maxMessageBytes);
-    socket->setMaxAllowedIncomingFrameSize(maxMessageBytes);
-    socket_ = socket;
-    const bool opened =
-        prepared && co_await qCoro(socket).open(QUrl(url_), SessionTimings::openTimeout());
+    if (!prepared) {
+        failAttempt();
+        co_return;
+    }
+    link_ = LinkSocket::make(maxMessageBytes);
+    QObject::connect(link_, &LinkSocket::opened, this, &ZelvoWs::linkOpened);
+    link_->open(QUrl(url_), SessionTimings::openTimeout());
+    const bool opened = co_await qCoro(this, &ZelvoWs::linkOpened);
     if (!self) {
         co_return;
     }
@@ -73,53 +72,48 @@ QCoro::Task<> ZelvoWs::connect(QString name, QString passwd, std::optional<QStri
         failAttempt();
         co_return;
     }
-    watchSocket();
+    open_ = true;
+    watchLink();
     loginReplyTimer_.start(SessionTimings::loginReply());
     handshake();
 }
 
 void ZelvoWs::failAttempt() {
     loginReplyTimer_.stop();
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        socket_->deleteLater();
-        socket_ = nullptr;
-    }
+    endLink();
     if (!disposed_) {
         post(eventPacket(QStringLiteral("connection_failed"), JsonValue::toStd(kindName())));
         detach();
     }
 }
 
-void ZelvoWs::watchSocket() {
-    QObject::connect(socket_, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
-        if (attached()) {
+void ZelvoWs::watchLink() {
+    QObject::connect(link_, &LinkSocket::textReceived, this, [this](const QString& text) {
+        if (link_ != nullptr && attached()) {
             decoder_.add(text);
         }
     });
-    QObject::connect(socket_, &QWebSocket::disconnected, this, &ZelvoWs::socketEnded);
-    errorWatch_ = QObject::connect(
-        socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {
-            if (!socket_) {
-                return;
-            }
-            // Only the first error counts; the close that follows ends the socket.
-            QObject::disconnect(errorWatch_);
-            const QString error = socket_->errorString();
-            ConsoleLog::line(QStringLiteral("ERR: ") + error);
-            post(eventPacket(QStringLiteral("connection_err"), JsonValue::toStd(error)));
-            socket_->close();
-        });
+    QObject::connect(link_, &LinkSocket::ended, this, &ZelvoWs::linkEnded);
+    QObject::connect(link_, &LinkSocket::failed, this, &ZelvoWs::linkFailed);
 }
 
-void ZelvoWs::socketEnded() {
-    loginReplyTimer_.stop();
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->deleteLater();
-        socket_ = nullptr;
+void ZelvoWs::linkFailed(const QString& error) {
+    // Only the first error counts; the close that follows ends the socket.
+    if (link_ == nullptr || errorSeen_) {
+        return;
     }
+    errorSeen_ = true;
+    ConsoleLog::line(QStringLiteral("ERR: ") + error);
+    post(eventPacket(QStringLiteral("connection_err"), JsonValue::toStd(error)));
+    close();
+}
+
+void ZelvoWs::linkEnded() {
+    if (link_ == nullptr) {
+        return;
+    }
+    loginReplyTimer_.stop();
+    endLink();
     // What the peer sent before it went is handed over first.
     decoder_.then([this] {
         post(eventPacket(QStringLiteral("connection_closed"), JsonValue::toStd(kindName())));
@@ -127,9 +121,19 @@ void ZelvoWs::socketEnded() {
     });
 }
 
+void ZelvoWs::endLink() {
+    open_ = false;
+    if (link_ != nullptr) {
+        link_->disconnect(this);
+        link_->end();
+        link_ = nullptr;
+    }
+}
+
 void ZelvoWs::close() {
-    if (socket_) {
-        socket_->close();
+    open_ = false;
+    if (link_ != nullptr) {
+        link_->close();
     }
 }
 
@@ -148,20 +152,20 @@ void ZelvoWs::dispose() {
 }
 
 bool ZelvoWs::isOpen() const {
-    return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+    return open_;
 }
 
 bool ZelvoWs::send(const Json& message) {
     if (!isOpen()) {
         return false;
     }
-    socket_->sendTextMessage(PacketCodec::wireText(envelope(message)));
+    link_->send(PacketCodec::wireText(envelope(message)));
     return true;
 }
 
 void ZelvoWs::sendRaw(const QString& text) {
     if (isOpen()) {
-        socket_->sendTextMessage(text);
+        link_->send(text);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "link/connection_settings.h"
 #include "link/event_stream.h"
+#include "link/link_socket.h"
 #include "link/packet_decoder.h"
 #include "state/json.h"
 
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
-#include <QWebSocket>
 
 #include <optional>
 
@@ -44,6 +44,10 @@ public:
     static Json eventPacket(const QString& word, const Json& detail);
     static Json eventPacket(const QString& word);
 
+Q_SIGNALS:
+    // The link's answer to the open, relayed to this object's thread.
+    void linkOpened(bool connected);
+
 protected:
     ZelvoWs(EventStream* sink, ConnectionSettings settings, QString model, QString url, Kind kind,
             QObject* parent);
@@ -76,15 +80,19 @@ protected:
     std::optional<QString> uuid_;
 
 private:
-    void watchSocket();
-    void socketEnded();
+    void watchLink();
+    void linkEnded();
+    void linkFailed(const QString& error);
+    void endLink();
     // Ends an attempt that never got going: reported as a failed connection.
     void failAttempt();
 
     QPointer<EventStream> sink_;
     PacketDecoder decoder_;
-    QPointer<QWebSocket> socket_;
-    QMetaObject::Connection errorWatch_;
+    // Set from the open until the link is ended; its signals count only while set.
+    LinkSocket* link_ = nullptr;
+    bool open_ = false;
+    bool errorSeen_ = false;
     // A peer that accepts the socket and never answers the login.
     QTimer loginReplyTimer_;
     Kind kind_;

@@ -47,13 +47,20 @@ private Q_SLOTS:
         sinceTick.start();
         ticker.start(50);
 
-        QVERIFY(rig.command(QStringLiteral("flood time 1000")).startsWith(u"flooding"));
+        // A command waits for the simulator's thread, which builds the flood's
+        // first packet: that wait is the rig's, not the screen's.
+        const auto simCommand = [&](const QString& line) {
+            const QString answer = rig.command(line);
+            sinceTick.restart();
+            return answer;
+        };
+        QVERIFY(simCommand(QStringLiteral("flood time 1000")).startsWith(u"flooding"));
         QTest::qWait(1500);
-        QVERIFY(rig.command(QStringLiteral("flood large 8")).startsWith(u"flooding"));
+        QVERIFY(simCommand(QStringLiteral("flood large 8")).startsWith(u"flooding"));
         QTRY_VERIFY_WITH_TIMEOUT(
             !rig.console(QStringLiteral("zelvo-sim: flood of large")).isEmpty(), 60000);
         // Packets keep their order: this one comes after the flood.
-        rig.command(QStringLiteral(R"(send ["time", {"date": "2024-03-16", "time": "01:30:00"}])"));
+        simCommand(QStringLiteral(R"(send ["time", {"date": "2024-03-16", "time": "01:30:00"}])"));
         QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().dateTimeInfo()->value().time(), QTime(1, 30),
                                   60000);
         ticker.stop();
