@@ -43,10 +43,13 @@ private:
 
 QCoreApplication* application = nullptr;
 QTemporaryDir* folder = nullptr;
-QString privateKey;
+QHash<QString, QString>* entries = nullptr;
+LocalSettings* settings = nullptr;
 
 } // namespace
 
+// The settings start once: checking the stored key pair costs far more than
+// the record, and the record is read again for each input.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     application = new QCoreApplication(*argc, *argv);
     folder = new QTemporaryDir;
@@ -54,23 +57,22 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (!folder->isValid() || !key) {
         std::abort();
     }
-    privateKey = key->privateKeyPem();
+    entries = new QHash<QString, QString>{{QStringLiteral("PEM"), key->privateKeyPem()}};
     PreferencesStore(folder->filePath(QStringLiteral("preferences.ini")))
         .setText(QStringLiteral("SELECTED"), selectedMac);
+    settings = new LocalSettings(
+        std::make_unique<PreferencesStore>(folder->filePath(QStringLiteral("preferences.ini"))),
+        std::make_unique<ProtectedStore>(std::make_unique<MemoryKeychain>(*entries), folder->path(),
+                                         ProtectedStore::Backend::Keychain));
+    QCoro::waitFor(settings->init());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QHash<QString, QString> entries{
-        {QStringLiteral("PEM"), privateKey},
-        {QStringLiteral("CTRL"), QString::fromUtf8(fuzzBytes(data, size))}};
-    LocalSettings settings(
-        std::make_unique<PreferencesStore>(folder->filePath(QStringLiteral("preferences.ini"))),
-        std::make_unique<ProtectedStore>(std::make_unique<MemoryKeychain>(entries), folder->path(),
-                                         ProtectedStore::Backend::Keychain));
-    QCoro::waitFor(settings.init());
-    fuzzRequire(settings.controllers().is_object());
-    const auto record = settings.selectedControllerInfo();
+    entries->insert(QStringLiteral("CTRL"), QString::fromUtf8(fuzzBytes(data, size)));
+    QCoro::waitFor(settings->loadControllers());
+    fuzzRequire(settings->controllers().is_object());
+    const auto record = settings->selectedControllerInfo();
     if (!record) {
         return 0;
     }
@@ -80,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Json learned = *record;
     learned["macaddr"] = JsonValue::toStd(selectedMac);
     learned["ipaddr"] = JsonValue::toStd(learnedAddress);
-    QCoro::waitFor(settings.updateControllerInfo(learned));
-    const auto stored = JsonText::parse(entries.value(QStringLiteral("CTRL")));
+    QCoro::waitFor(settings->updateControllerInfo(learned));
+    const auto stored = JsonText::parse(entries->value(QStringLiteral("CTRL")));
     fuzzRequire(stored.has_value());
     const Json* merged = JsonValue::member(*stored, JsonValue::toStd(selectedMac));
     fuzzRequire(merged && JsonValue::text(*merged, "ipaddr") == learnedAddress);

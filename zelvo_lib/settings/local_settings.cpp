@@ -119,6 +119,8 @@ QCoro::Task<> LocalSettings::loadPrivateKey() {
 
 QCoro::Task<> LocalSettings::loadControllers() {
     QPointer<LocalSettings> self(this);
+    controllers_ = Json::object();
+    controllersRead_ = true;
     const auto stored = co_await readSecret(keyCtrl);
     if (!self) {
         co_return;

@@ -24,6 +24,8 @@ public:
     // Reads the stores once; a second call does nothing.
     QCoro::Task<> init();
     bool isLoaded() const { return loaded_; }
+    // Reads the stored controllers again, in place of those read before.
+    QCoro::Task<> loadControllers();
 
     std::optional<QString> lang() const { return lang_; }
     QString privateKeyPem() const { return pem_; }
@@ -59,7 +61,6 @@ public:
 private:
     QCoro::Task<ProtectedStore::Entry> readSecret(QString key);
     QCoro::Task<> loadPrivateKey();
-    QCoro::Task<> loadControllers();
     // Whether the record of that MAC address changed.
     bool mergeControllerInfo(const std::string& mac, Json record);
     QCoro::Task<bool> writeControllers();

@@ -10,12 +10,15 @@ bool isSpace(char c) {
 
 } // namespace
 
+// A short text (a clock value) takes a buffer of its own size, not a whole piece.
 JsonWhitespaceFilter::JsonWhitespaceFilter(const char* begin, const char* end)
-    : next_(begin), end_(end), output_(std::make_unique<char[]>(pieceSize)) {}
+    : next_(begin), end_(end), outputSize_(std::clamp<std::streamsize>(end - begin, 1, pieceSize)),
+      output_(std::make_unique_for_overwrite<char[]>(std::size_t(outputSize_))) {}
 
 JsonWhitespaceFilter::JsonWhitespaceFilter(std::streambuf& source)
-    : source_(&source), input_(std::make_unique<char[]>(pieceSize)),
-      output_(std::make_unique<char[]>(pieceSize)) {}
+    : source_(&source), outputSize_(pieceSize),
+      input_(std::make_unique_for_overwrite<char[]>(pieceSize)),
+      output_(std::make_unique_for_overwrite<char[]>(pieceSize)) {}
 
 JsonWhitespaceFilter::~JsonWhitespaceFilter() = default;
 
@@ -25,7 +28,7 @@ std::streamsize JsonWhitespaceFilter::nextPiece(const char*& piece) {
         return source_->sgetn(input_.get(), pieceSize);
     }
     piece = next_;
-    const std::streamsize length = std::min<std::streamsize>(end_ - next_, pieceSize);
+    const std::streamsize length = std::min<std::streamsize>(end_ - next_, outputSize_);
     next_ += length;
     return length;
 }

@@ -28,6 +28,8 @@ private:
     std::streambuf* source_ = nullptr;
     const char* next_ = nullptr;
     const char* end_ = nullptr;
+    // No piece is longer than the output buffer.
+    std::streamsize outputSize_;
     std::unique_ptr<char[]> input_;
     std::unique_ptr<char[]> output_;
     bool inString_ = false;

@@ -28,6 +28,9 @@ private Q_SLOTS:
     // minute 0, and then large packets back to back: the screen's thread
     // keeps its timers, and each tile refreshes once for the hour.
     void screenKeepsMoving() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the pace of an unoptimised sanitizer build says nothing about the screen's");
+#endif
         RefreshRig rig;
         QVERIFY(rig.start("2024-03-16T01:00:10", {}, RefreshRig::SimThread::Own));
         // The flood outlasts the scaled-down wait for a silent clock.

@@ -18,6 +18,13 @@ class SimApp;
 class SessionFixture {
 public:
     static constexpr double timingScale = 0.05;
+    // How much slower the sanitizer build's unoptimised code does the work a
+    // timing must outlast, such as decoding a large point list.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr double slowBuild = 10;
+#else
+    static constexpr double slowBuild = 1;
+#endif
     static const QString watchdogReason;
 
     SessionFixture();
@@ -28,7 +35,9 @@ public:
     // The same on a thread of its own: what the controller does to send
     // cannot hold up this process's screen thread.
     bool startSimOnItsThread(const QStringList& arguments = {});
-    SimApp& sim() { return *sim_; }
+    SimApp& sim() {
+        return *sim_;
+    }
     QString command(const QString& line);
 
     // Stores the simulator as the selected controller, with or without its

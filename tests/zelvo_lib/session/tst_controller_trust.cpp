@@ -38,6 +38,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         SessionFixture::endSession();
+        SessionTimings::setScale(SessionFixture::timingScale);
         fixture_.command(QStringLiteral("relay-connect accept"));
         fixture_.command(QStringLiteral("relay-url ") + relayOf(fixture_.sim().relayPort()));
     }
@@ -107,6 +108,8 @@ private Q_SLOTS:
         QVERIFY(hostile.startSim({QStringLiteral("--name"), QString(5 * 1024 * 1024, 'n')}));
         GlobalAccess& access = GlobalAccess::rsys();
         QVERIFY(QCoro::waitFor(access.localSettings().setUnlockPassword(QStringLiteral("lotus"))));
+        // The name's size is under test, not the watchdogs: the product's waiting times.
+        SessionTimings::setScale(1.0);
         const auto controller = hostile.controller();
         QVERIFY(SessionFixture::login(*controller));
         QTest::qWait(200);

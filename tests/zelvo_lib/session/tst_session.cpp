@@ -51,7 +51,10 @@ class TestSession : public QObject {
 private Q_SLOTS:
     void initTestCase() { SessionFixture::setUpProcess(); }
 
-    void cleanup() { SessionFixture::endSession(); }
+    void cleanup() {
+        SessionFixture::endSession();
+        SessionTimings::setScale(SessionFixture::timingScale);
+    }
 
     void loginPreparesSession() {
         SessionFixture fixture;
@@ -120,6 +123,8 @@ private Q_SLOTS:
         QFETCH(QString, form);
         QFETCH(int, lamps);
         SessionFixture fixture;
+        // The size is under test, not the watchdogs: the product's waiting times.
+        SessionTimings::setScale(1.0);
         QVERIFY(fixture.startSim({"--reply-form", form, "--points", QString::number(lamps)}));
         const auto controller = fixture.controller();
         QVERIFY(SessionFixture::login(*controller));
@@ -252,15 +257,18 @@ private Q_SLOTS:
         SessionFixture fixture;
         QVERIFY(fixture.startSim());
         fixture.command(QStringLiteral("malformed fat-points mplist"));
+        // The preparation outlasts the refusal of the large list.
+        SessionTimings::setScale(SessionFixture::timingScale * SessionFixture::slowBuild);
+        const int wait = int(SessionTimings::preparation().count()) * 3;
         const auto controller = fixture.controller();
         QObject context;
         QCoro::connect(controller->login(QStringLiteral("demo"), QStringLiteral("demo")), &context,
                        [](bool) {});
         QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().logoutReason()->value(),
-                                  QStringLiteral("settings_over_budget"), 10'000);
+                                  QStringLiteral("settings_over_budget"), wait);
         // The fault was for one reply: the next attempt gets going.
         QTRY_COMPARE_WITH_TIMEOUT(controller->loginStatus()->value(), QStringLiteral("login"),
-                                  10'000);
+                                  wait);
         QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), QString());
     }
 
