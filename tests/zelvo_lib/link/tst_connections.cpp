@@ -8,6 +8,8 @@
 
 #include <QTcpServer>
 #include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
 
 namespace {
 
@@ -32,6 +34,27 @@ struct Sink {
 // Accepts TCP connections and never answers: a WebSocket that never opens.
 struct SilentServer : QTcpServer {
     SilentServer() { listen(QHostAddress::LocalHost, 0); }
+};
+
+// Answers a client's first text (the handshake, sent once the socket is
+// open) with one text, or drops the link there.
+struct TalkingServer : QWebSocketServer {
+    TalkingServer(QString text, bool drop)
+        : QWebSocketServer(QStringLiteral("talking"), QWebSocketServer::NonSecureMode) {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QWebSocketServer::newConnection, this, [this, text, drop] {
+            while (QWebSocket* client = nextPendingConnection()) {
+                client->setParent(this);
+                connect(client, &QWebSocket::textMessageReceived, client, [client, text, drop] {
+                    if (drop) {
+                        client->abort();
+                    } else {
+                        client->sendTextMessage(text);
+                    }
+                });
+            }
+        });
+    }
 };
 
 ConnectionSettings settings() {
@@ -167,6 +190,31 @@ private Q_SLOTS:
         QTRY_VERIFY(done);
         QTest::qWait(200);
         QVERIFY(sink.events.isEmpty());
+    }
+
+    // The socket's own end comes after its first error, if any, and the
+    // connection is no longer open.
+    void socketEndsAreReported_data() {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("firstEvent");
+        QTest::newRow("a message past the bound") << false << "connection_closed local";
+        QTest::newRow("the peer drops the link")
+            << true << "connection_err The remote host closed the connection";
+    }
+    void socketEndsAreReported() {
+        QFETCH(bool, drop);
+        QFETCH(QString, firstEvent);
+        SessionTimings::setScale(1.0); // the open is not under test: the product's time-out
+        TalkingServer peer(QString(int(ZelvoWs::maxMessageBytes) + 1024, 'x'), drop);
+        ControllerPorts::current().localWebSocket = peer.serverPort();
+        Sink sink;
+        WsLocal local(&sink.stream, settings(), "AA:BB:CC:DD:EE:FF", "127.0.0.1", "MX4");
+        local.setDiscovery(noControllers);
+        QCoro::waitFor(local.connect("demo", "demo", std::nullopt));
+        QTRY_VERIFY(sink.events.contains("connection_closed local"));
+        QCOMPARE(sink.events.first(), firstEvent);
+        QCOMPARE(sink.events.count("connection_closed local"), 1);
+        QVERIFY(!local.isOpen());
     }
 
     void plainRelayIsRefusedUnlessAllowed() {
