@@ -10,21 +10,25 @@ namespace {
 
 QThread* linkThread = nullptr;
 
-// One thread for every link of the process, stopped when the application goes;
-// the sockets still on it are deleted as it finishes.
+void stopLinkThread() {
+    linkThread->quit();
+    linkThread->wait();
+    delete linkThread;
+    linkThread = nullptr;
+}
+
+// One thread for every link of the process, stopped when the application goes
+// (the sockets still on it are deleted as it finishes) and made again for the
+// next one.
 QThread* startedLinkThread() {
-    static std::once_flag started;
-    std::call_once(started, [] {
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    if (linkThread == nullptr) {
         linkThread = new QThread;
         linkThread->setObjectName(QStringLiteral("link"));
         linkThread->start();
-        qAddPostRoutine([] {
-            linkThread->quit();
-            linkThread->wait();
-            delete linkThread;
-            linkThread = nullptr;
-        });
-    });
+        qAddPostRoutine(stopLinkThread);
+    }
     return linkThread;
 }
 
