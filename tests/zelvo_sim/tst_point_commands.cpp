@@ -123,8 +123,9 @@ void TestPointCommands::changesReachClients() {
 }
 
 void TestPointCommands::heldValueOutlastsTheDrift() {
-    // Ten controller minutes per real second: the other sensors drift.
-    QVERIFY(m_sim.start({"--clock-rate", "600"}));
+    // Ten controller minutes per real second from a working morning, when
+    // the other sensors drift.
+    QVERIFY(m_sim.start({"--clock", "2024-03-11T08:00", "--clock-rate", "600"}));
     SimClient client;
     QVERIFY(loggedIn(client));
     m_sim.app().runCommand(QStringLiteral("point cafe-humi av 80"));
@@ -137,8 +138,9 @@ void TestPointCommands::heldValueOutlastsTheDrift() {
         switchedOff =
             compact((*cos)[2][1]) == QStringLiteral(R"({"cafe-co2":{"comm_stat":false}})");
     }
+    // A reading changes only when it crosses a tenth: within the hour.
     bool drifted = false;
-    for (int event = 0; event < 3; ++event) {
+    for (int event = 0; event < 60 && !drifted; ++event) {
         const std::optional<Json> cos = client.nextOf(QStringLiteral("cos"), 3000);
         QVERIFY(cos.has_value());
         const Json& changes = (*cos)[2][1];

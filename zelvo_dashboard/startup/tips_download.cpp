@@ -5,13 +5,14 @@
 #include "state/console_log.h"
 #include "state/global_access.h"
 
-#include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QSaveFile>
-#include <QTimer>
 
 TipsDownload::TipsDownload(GlobalAccess& access, QObject* parent)
-    : QObject(parent), access_(access), changed_(StateCell<qint64>::of(0)) {}
+    : QObject(parent), access_(access), changed_(StateCell<qint64>::of(0)) {
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, &TipsDownload::attempt);
+}
 
 TipsDownload& TipsDownload::instance() {
     static auto* download = new TipsDownload(GlobalAccess::rsys(), &GlobalAccess::rsys());
@@ -22,55 +23,61 @@ QString TipsDownload::keptPath() const {
     return access_.dataDir() + QLatin1Char('/') + keptName;
 }
 
-QCoro::Task<bool> TipsDownload::load(QPointer<QObject> guard) {
-    std::optional<Json> kept = readKept();
+void TipsDownload::load(QObject* context, std::function<void()> then) {
     if (access_.installation().webHost.isEmpty()) {
         // A building without internet access names no web host.
-        if (kept) {
+        if (std::optional<Json> kept = readKept()) {
             store(std::move(*kept), false);
         }
-        co_return true;
+        then();
+        return;
     }
-    while (true) {
-        std::optional<Json> document = co_await download();
-        if (!guard) {
-            co_return false;
-        }
-        if (document) {
-            store(std::move(*document), true);
-            co_return true;
-        }
-        if (kept) {
-            store(std::move(*kept), false);
-            QCoro::connect(retryInBackground(), this, [] {});
-            co_return true;
-        }
-        QTimer wait;
-        wait.setSingleShot(true);
-        wait.start(SessionTimings::tipsRetry());
-        co_await wait;
-        if (!guard) {
-            co_return false;
-        }
+    waiting_.emplace_back(context, std::move(then));
+    // A start-up asks at once, also while a retry waits.
+    if (!downloading_) {
+        retry_.stop();
+        attempt();
     }
 }
 
-QCoro::Task<> TipsDownload::retryInBackground() {
-    if (retrying_) {
-        co_return;
+void TipsDownload::attempt() {
+    std::erase_if(waiting_, [](const auto& waiting) { return !waiting.first; });
+    if (waiting_.empty() && !retrying_) {
+        return;
     }
-    retrying_ = true;
-    while (true) {
-        QTimer wait;
-        wait.setSingleShot(true);
-        wait.start(SessionTimings::tipsRetry());
-        co_await wait;
-        if (std::optional<Json> document = co_await download()) {
-            store(std::move(*document), true);
-            break;
+    downloading_ = true;
+    QCoro::connect(download(), this, [this](std::optional<Json> document) {
+        downloading_ = false;
+        attempted(std::move(document));
+    });
+}
+
+void TipsDownload::attempted(std::optional<Json> document) {
+    std::erase_if(waiting_, [](const auto& waiting) { return !waiting.first; });
+    if (document) {
+        retrying_ = false;
+        store(std::move(*document), true);
+        callWaiting();
+        return;
+    }
+    if (!waiting_.empty()) {
+        if (std::optional<Json> kept = readKept()) {
+            store(std::move(*kept), false);
+            retrying_ = true;
+            callWaiting();
         }
     }
-    retrying_ = false;
+    if (retrying_ || !waiting_.empty()) {
+        retry_.start(SessionTimings::tipsRetry());
+    }
+}
+
+void TipsDownload::callWaiting() {
+    for (auto& [context, then] : std::exchange(waiting_, {})) {
+        if (context) {
+            then();
+        }
+    }
 }
 
 QCoro::Task<bool> TipsDownload::refresh() {

@@ -6,9 +6,13 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class GlobalAccess;
 
@@ -27,11 +31,12 @@ public:
     // The one the program uses, on the process-wide state.
     static TipsDownload& instance();
 
-    // Start-up: returns once the store holds a document. Without a kept copy
-    // it retries until a download succeeds, every retry time; with one it
-    // starts with the kept copy and retries in the background. Returns false,
-    // having stopped, when guard is gone.
-    QCoro::Task<bool> load(QPointer<QObject> guard);
+    // Start-up: calls then once the store holds a document. Without a kept
+    // copy it retries until a download succeeds, every retry time; with one
+    // it starts with the kept copy and retries in the background. Nothing
+    // waits suspended meanwhile: a context that goes takes its call with it,
+    // and the retries stop when nobody waits and nothing is kept.
+    void load(QObject* context, std::function<void()> then);
 
     // Midnight: one download; the store is replaced when the document is not
     // empty and its "version" differs. Whether it was replaced.
@@ -47,10 +52,15 @@ private:
     QCoro::Task<std::optional<Json>> download();
     std::optional<Json> readKept() const;
     void store(Json document, bool keep);
-    QCoro::Task<> retryInBackground();
+    void attempt();
+    void attempted(std::optional<Json> document);
+    void callWaiting();
 
     GlobalAccess& access_;
     std::shared_ptr<StateCell<qint64>> changed_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting_;
+    QTimer retry_;
+    bool downloading_ = false;
     bool retrying_ = false;
     bool refreshing_ = false;
 };

@@ -63,13 +63,18 @@ QCoro::Task<> ZelvoStartup::afterScreenCheckDelay(QPointer<StartPage> page) {
         co_await access.setLang(QStringLiteral("EN"));
     }
     DisplayDateTime::applyLocale(access.stringTable().lang());
-    const std::optional<StoredLogin> login = StoredLogin::of(access);
-    // Awaited into a name: GCC 12 resumes a destroyed frame from a co_await
-    // inside a condition.
-    const bool tipsLoaded = co_await TipsDownload::instance().load(page.data());
-    if (!tipsLoaded || !isShown(page)) {
+    // The tips may take many retries: the rest follows from the download's
+    // call, which a page that goes meanwhile takes with it.
+    TipsDownload::instance().load(page.data(),
+                                  [page] { QCoro::connect(afterTips(page), page.data(), [] {}); });
+}
+
+QCoro::Task<> ZelvoStartup::afterTips(QPointer<StartPage> page) {
+    if (!isShown(page)) {
         co_return;
     }
+    GlobalAccess& access = GlobalAccess::rsys();
+    const std::optional<StoredLogin> login = StoredLogin::of(access);
     bool loggedIn = false;
     if (login && access.createController(std::make_shared<CommandHandler>(login->user))) {
         const std::shared_ptr<ZelvoController> controller = access.current();

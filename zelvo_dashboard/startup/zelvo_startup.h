@@ -22,8 +22,10 @@ public:
     static void run(StartPage* page);
     // The global state; the rest a second later, if the page is still there.
     static QCoro::Task<> start(QPointer<StartPage> page);
-    // The screen check, the restart script, the tips, the login and the data.
+    // The screen check, the restart script and the tips.
     static QCoro::Task<> afterScreenCheckDelay(QPointer<StartPage> page);
+    // The login and the data, then the next page.
+    static QCoro::Task<> afterTips(QPointer<StartPage> page);
 
     // A progress indicator over a clear backdrop that taps do not close.
     static ModalOverlay* showWaitingScreen(QWidget* context);

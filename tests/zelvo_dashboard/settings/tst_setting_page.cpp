@@ -6,6 +6,7 @@
 #include "navigator_screen_fixture.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
+#include "session/session_timings.h"
 #include "session_fixture.h"
 #include "settings/building_info_page.h"
 #include "settings/language_page.h"
@@ -115,15 +116,20 @@ private Q_SLOTS:
     // hub, until a session is ready again.
     void settingsFailureShowsInTheHub() {
         fixture_.command(QStringLiteral("malformed fat-points mplist"));
+        // The preparation outlasts the refusal of the large list.
+        SessionTimings::setScale(SessionFixture::timingScale * SessionFixture::slowBuild);
+        const auto restore =
+            qScopeGuard([] { SessionTimings::setScale(SessionFixture::timingScale); });
+        const int wait = int(SessionTimings::preparation().count()) * 3 + 10'000;
         const auto controller = fixture_.controller();
         auto* hub = new SettingPage;
         navigator_->replaceAll(hub);
         QCoro::connect(controller->login(QStringLiteral("demo"), QStringLiteral("demo")), hub,
                        [](bool) {});
-        QTRY_VERIFY_WITH_TIMEOUT(hub->logoutReasonLine()->isVisible(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(hub->logoutReasonLine()->isVisible(), wait);
         QCOMPARE(hub->logoutReasonLine()->text(),
                  QStringLiteral("The controller's settings are too large to load"));
-        QTRY_VERIFY_WITH_TIMEOUT(!hub->logoutReasonLine()->isVisible(), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(!hub->logoutReasonLine()->isVisible(), wait);
         QCOMPARE(controller->loginStatus()->value(), QStringLiteral("login"));
     }
 

@@ -7,6 +7,7 @@
 #include "page/screen_area.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
+#include "session/session_timings.h"
 #include "session_fixture.h"
 #include "settings/setting_page.h"
 #include "sim_app.h"
@@ -202,6 +203,27 @@ private Q_SLOTS:
         QVERIFY(!GlobalAccess::rsys().current());
     }
 
+    // A waiting context that goes takes its call with it; with nobody
+    // waiting and nothing kept the retries stop.
+    void downloadWaitingForAContextThatWent() {
+        QFile::remove(TipsDownload::instance().keptPath());
+        GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
+        fixture_.command(QStringLiteral("tips refuse"));
+        const int before = connectionErrors();
+        bool called = false;
+        {
+            QObject guard;
+            TipsDownload::instance().load(&guard, [&called] { called = true; });
+            QTRY_COMPARE_WITH_TIMEOUT(connectionErrors() - before, 1, 10000);
+        }
+        fixture_.command(QStringLiteral("tips serve"));
+        QTest::qWait(int(3 * SessionTimings::tipsRetry().count()));
+        QVERIFY(!called);
+        QCOMPARE(connectionErrors() - before, 1);
+        QVERIFY(GlobalAccess::rsys().tipslist()->empty());
+        QVERIFY(!TipsDownload::instance().retriesInBackground());
+    }
+
     // Without a kept copy the start-up waits for the web host: two failures,
     // two lines, then the document.
     void downloadFailingTwiceThenSucceeding() {
@@ -212,8 +234,7 @@ private Q_SLOTS:
         const int before = connectionErrors();
         QObject guard;
         bool done = false;
-        QCoro::connect(TipsDownload::instance().load(&guard), &guard,
-                       [&done](bool loaded) { done = loaded; });
+        TipsDownload::instance().load(&guard, [&done] { done = true; });
         QTRY_COMPARE_WITH_TIMEOUT(connectionErrors() - before, 2, 10000);
         QVERIFY(!done);
         fixture_.command(QStringLiteral("tips serve"));
@@ -228,8 +249,9 @@ private Q_SLOTS:
         GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
         fixture_.command(QStringLiteral("tips http-500"));
         QObject guard;
-        const bool loaded = QCoro::waitFor(TipsDownload::instance().load(&guard));
-        QVERIFY(loaded);
+        bool loaded = false;
+        TipsDownload::instance().load(&guard, [&loaded] { loaded = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
         QCOMPARE(version(GlobalAccess::rsys().tipslist()), 7);
         QVERIFY(TipsDownload::instance().retriesInBackground());
         fixture_.command(QStringLiteral("tips-version 8"));
@@ -266,13 +288,16 @@ private Q_SLOTS:
         GlobalAccess access(config);
         TipsDownload tips(access);
         const int before = connectionErrors();
-        QVERIFY(QCoro::waitFor(tips.load(&screen_)));
+        int loads = 0;
+        tips.load(&screen_, [&loads] { ++loads; });
+        QCOMPARE(loads, 1);
         QVERIFY(access.tipslist()->empty());
         QFile kept(tips.keptPath());
         QVERIFY(kept.open(QIODevice::WriteOnly));
         kept.write(R"({"version": 4, "EN": []})");
         kept.close();
-        QVERIFY(QCoro::waitFor(tips.load(&screen_)));
+        tips.load(&screen_, [&loads] { ++loads; });
+        QCOMPARE(loads, 2);
         QCOMPARE(version(access.tipslist()), 4);
         QVERIFY(!QCoro::waitFor(tips.refresh()));
         QCOMPARE(connectionErrors(), before);
@@ -282,7 +307,9 @@ private Q_SLOTS:
     void midnightRefresh() {
         TipsDownload& tips = TipsDownload::instance();
         fixture_.command(QStringLiteral("tips-version 8"));
-        QVERIFY(QCoro::waitFor(tips.load(&screen_)));
+        bool loaded = false;
+        tips.load(&screen_, [&loaded] { loaded = true; });
+        QTRY_VERIFY(loaded);
         const JsonSnapshot stored = GlobalAccess::rsys().tipslist();
         const qint64 changes = tips.changed()->value();
         QVERIFY(!QCoro::waitFor(tips.refresh()));

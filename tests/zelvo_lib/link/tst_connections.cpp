@@ -156,7 +156,8 @@ private Q_SLOTS:
         QTRY_VERIFY(sink.events.contains("sys_info"));
         sink.events.clear();
         local.quickClose();
-        QTRY_COMPARE(sink.events,
+        // The login's reply may still come in between.
+        QTRY_COMPARE(sink.events.filter(QStringLiteral("connection_")),
                      (QStringList{"connection_closed local", "connection_closed local"}));
     }
 

@@ -135,7 +135,8 @@ void TestPacketDecoder::dropsPastTheWaitingBound() {
 
     decoder.resume();
     decoder.add(packetText("n", 4));
-    QTRY_COMPARE(received->indexes.size(), std::size_t(4));
+    // Two texts of 20 MiB: seconds in the sanitizer build.
+    QTRY_COMPARE_WITH_TIMEOUT(received->indexes.size(), std::size_t(4), 30000);
     QVERIFY((received->indexes == std::vector<int>{0, 1, 2, 4}));
 }
 
