@@ -5,6 +5,7 @@
 #include "screenshot_taker.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
+#include "state/memory_trim.h"
 #include "windows_integration.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ int runCommand(int argc, char* argv[], const HostOptions& options) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    MemoryTrim::fixThresholds();
     QElapsedTimer sinceStart;
     sinceStart.start();
     WindowsIntegration::attachParentConsole();

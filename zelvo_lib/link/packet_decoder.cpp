@@ -24,6 +24,18 @@ struct Done {
     std::function<void()> step;
 };
 
+// One thread decodes for every connection: each connection's texts go one at
+// a time anyway, and every thread that once decoded a large packet keeps an
+// allocator heap and an event dispatcher of its own for as long as it lives.
+struct DecodingPool : QThreadPool {
+    DecodingPool() { setMaxThreadCount(1); }
+};
+
+QThreadPool& decodingPool() {
+    static DecodingPool pool;
+    return pool;
+}
+
 } // namespace
 
 struct PacketDecoder::Shared {
@@ -160,7 +172,7 @@ void PacketDecoder::start() {
         }
         shared_->running = true;
     }
-    QThreadPool::globalInstance()->start([shared = shared_] { work(shared); });
+    decodingPool().start([shared = shared_] { work(shared); });
 }
 
 void PacketDecoder::work(const std::shared_ptr<Shared>& shared) {

@@ -7,6 +7,13 @@
 #include <malloc.h>
 #endif
 
+void MemoryTrim::fixThresholds() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, int(largeBlockBytes));
+    mallopt(M_TRIM_THRESHOLD, int(largeBlockBytes));
+#endif
+}
+
 void MemoryTrim::soon() {
 #ifdef __GLIBC__
     static bool pending = false;
