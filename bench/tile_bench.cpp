@@ -8,9 +8,9 @@
 #include "controls/scrollable_display.h"
 #include "state/global_access.h"
 #include "tile_samples.h"
-#include "tiles/energy_tile_live.h"
-#include "tiles/layout_pattern_maker.h"
-#include "tiles/live_tile_card.h"
+#include "tiles/energy/energy_tile_live.h"
+#include "tiles/layout/layout_pattern_maker.h"
+#include "tiles/parts/live_tile_card.h"
 
 #include <QFile>
 #include <QTest>

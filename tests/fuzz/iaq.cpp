@@ -4,7 +4,7 @@
 
 #include "session/api_impl.h"
 #include "state/shown_limits.h"
-#include "tiles/health_wb_rating.h"
+#include "tiles/air_quality/health_wb_rating.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "fuzz_input.h"
 
 #include "state/global_access.h"
-#include "tiles/layout_pattern_maker.h"
-#include "tiles/layout_patterns.h"
+#include "tiles/layout/layout_pattern_maker.h"
+#include "tiles/layout/layout_patterns.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

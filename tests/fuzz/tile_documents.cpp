@@ -4,10 +4,10 @@
 #include "fuzz_input.h"
 
 #include "session/api_impl.h"
-#include "tiles/carbon_document.h"
-#include "tiles/energy_tile_rules.h"
-#include "tiles/graph_tile_data.h"
-#include "tiles/water_tile_rules.h"
+#include "tiles/carbon/carbon_document.h"
+#include "tiles/energy/energy_tile_rules.h"
+#include "tiles/parts/graph_tile_data.h"
+#include "tiles/water/water_tile_rules.h"
 
 #include <QDateTime>
 

@@ -3,7 +3,7 @@
 // at its limit, each tip followed by every certificate, texts cut.
 #include "fuzz_input.h"
 
-#include "dashboard/display_tips.h"
+#include "dashboard/footer/display_tips.h"
 #include "state/shown_limits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

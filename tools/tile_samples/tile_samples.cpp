@@ -8,8 +8,8 @@
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
 #include "state/global_access.h"
-#include "tiles/layout_patterns.h"
-#include "tiles/tile_categories.h"
+#include "tiles/layout/layout_patterns.h"
+#include "tiles/parts/tile_categories.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #include "tiles_view.h"
 
 #include "style/zelvo_colors.h"
-#include "tiles/layout_pattern_maker.h"
+#include "tiles/layout/layout_pattern_maker.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

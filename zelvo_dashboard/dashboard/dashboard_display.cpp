@@ -3,7 +3,7 @@
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
-#include "tiles/layout_pattern_maker.h"
+#include "tiles/layout/layout_pattern_maker.h"
 #include "watchdog/event_watcher.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "dashboard/dashboard_page.h"
 
-#include "dashboard/bottom_display.h"
 #include "dashboard/dashboard_display.h"
-#include "dashboard/top_display.h"
+#include "dashboard/footer/bottom_display.h"
+#include "dashboard/header/top_display.h"
 #include "session/login_keeper.h"
 #include "state/console_log.h"
 #include "state/global_access.h"

@@ -2,7 +2,7 @@
 
 #include "controls/progress_spinner.h"
 #include "dashboard/dashboard_page.h"
-#include "dashboard/display_date_time.h"
+#include "dashboard/header/display_date_time.h"
 #include "data/dashboard_load.h"
 #include "data/kept_figures.h"
 #include "dialogs/modal_overlay.h"
@@ -14,7 +14,7 @@
 #include "session/session_timings.h"
 #include "session/stored_login.h"
 #include "session/zelvo_controller.h"
-#include "settings/setting_page.h"
+#include "settings/hub/setting_page.h"
 #include "startup/start_page.h"
 #include "startup/tips_download.h"
 #include "state/console_log.h"

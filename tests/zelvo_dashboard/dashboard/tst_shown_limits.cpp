@@ -1,10 +1,10 @@
-#include "dashboard/display_location.h"
-#include "dashboard/display_tips.h"
-#include "dashboard/tip_box.h"
+#include "dashboard/footer/display_tips.h"
+#include "dashboard/footer/tip_box.h"
+#include "dashboard/header/display_location.h"
 #include "state/cell_names.h"
 #include "state/shown_limits.h"
-#include "tiles/carbon_document.h"
-#include "tiles/graph_tile_data.h"
+#include "tiles/carbon/carbon_document.h"
+#include "tiles/parts/graph_tile_data.h"
 #include "widget_fixture.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "editor_fixture.h"
 #include "page_host_fixture.h"
-#include "settings/building_info_page.h"
-#include "settings/carbon_fp_setting_page.h"
-#include "settings/energy_setting_page.h"
-#include "settings/water_efficiency_page.h"
+#include "settings/building/building_info_page.h"
+#include "settings/carbon/carbon_fp_setting_page.h"
+#include "settings/energy/energy_setting_page.h"
+#include "settings/water/water_efficiency_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>

@@ -1,7 +1,8 @@
 #include "controls/zelvo_text_button.h"
 #include "dashboard/dashboard_page.h"
-#include "dashboard/display_logo.h"
-#include "dashboard/offline_marker.h"
+#include "dashboard/footer/display_logo.h"
+#include "dashboard/header/offline_marker.h"
+#include "dashboard/unlock/unlock_dialog.h"
 #include "data/data_set_names.h"
 #include "data/kept_figures.h"
 #include "page/screen_area.h"
@@ -9,7 +10,7 @@
 #include "session/login_keeper.h"
 #include "session/session_timings.h"
 #include "session_fixture.h"
-#include "settings/setting_page.h"
+#include "settings/hub/setting_page.h"
 #include "sim_app.h"
 #include "startup/start_page.h"
 #include "startup_fixture.h"
@@ -17,8 +18,8 @@
 #include "state/console_log.h"
 #include "state/global_access.h"
 #include "style/words.h"
-#include "tiles/carbon_fp_tile_live.h"
-#include "tiles/line_graph_tile_widget.h"
+#include "tiles/carbon/carbon_fp_tile_live.h"
+#include "tiles/parts/line_graph_tile_widget.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -130,13 +131,13 @@ private Q_SLOTS:
         QVERIFY(navigator_->findChildren<SettingPage*>().isEmpty());
 
         DisplayLogo* logo = dashboard->findChild<DisplayLogo*>();
-        logo->displayPasswordDialog();
-        logo->password()->set(QStringLiteral("wrong"));
-        QCoro::waitFor(logo->unlock());
+        logo->unlockDialog()->open();
+        logo->unlockDialog()->password()->set(QStringLiteral("wrong"));
+        QCoro::waitFor(logo->unlockDialog()->unlock());
         QVERIFY(navigator_->findChildren<SettingPage*>().isEmpty());
-        logo->displayPasswordDialog();
-        logo->password()->set(QStringLiteral("tulip"));
-        QCoro::waitFor(logo->unlock());
+        logo->unlockDialog()->open();
+        logo->unlockDialog()->password()->set(QStringLiteral("tulip"));
+        QCoro::waitFor(logo->unlockDialog()->unlock());
         QTRY_VERIFY(qobject_cast<SettingPage*>(navigator_->top()));
         // The stored login can be used again from there.
         QVERIFY(!qobject_cast<SettingPage*>(navigator_->top())->entry("restart")->isHidden());

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/data_set_names.h"
+#include "tiles/energy/energy_tile_rules.h"
+#include "tiles/parts/tile_categories.h"
+
+#include <QLatin1StringView>
+#include <QStringView>
+
+#include <array>
+
+// The energy data sets of each period a tile can show: the period's series
+// and the previous period's, which its change is measured against.
+namespace EnergyPeriodCells {
+
+struct Cells {
+    QLatin1StringView period;
+    QLatin1StringView current;
+    QLatin1StringView previous;
+};
+
+// In the order a rotating tile shows them.
+inline constexpr std::array<Cells, 4> all{{
+    {TilePeriod::hours24, DataSetName::energy24hState, DataSetName::energy24hPrevState},
+    {TilePeriod::days7, DataSetName::energy7dState, DataSetName::energy7dPrevState},
+    {TilePeriod::days30, DataSetName::energy30dState, DataSetName::energy30dPrevState},
+    {TilePeriod::months12, DataSetName::energy12mState, DataSetName::energy12mPrevState},
+}};
+
+// Whether the history reaches back to the period before this one.
+inline bool previousExists(const EnergyTileRules::PreviousData& flags, QStringView period) {
+    if (period == TilePeriod::hours24) {
+        return flags.hours24;
+    }
+    if (period == TilePeriod::days7) {
+        return flags.days7;
+    }
+    if (period == TilePeriod::days30) {
+        return flags.days30;
+    }
+    return period == TilePeriod::months12 && flags.months12;
+}
+
+} // namespace EnergyPeriodCells

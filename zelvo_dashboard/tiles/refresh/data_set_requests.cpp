@@ -1,0 +1,77 @@
+#include "tiles/refresh/data_set_requests.h"
+
+#include "data/dashboard_data.h"
+#include "state/console_log.h"
+#include "state/global_access.h"
+#include "tiles/energy/energy_tile_rules.h"
+#include "tiles/refresh/refresh_chain.h"
+
+DataSetRequests::DataSetRequests(QPointer<QObject> guard,
+                                 std::shared_ptr<ZelvoController> controller,
+                                 PeriodWindows::Windows windows, SettingsDocument document)
+    : guard_(std::move(guard)), controller_(std::move(controller)), windows_(windows),
+      document_(std::move(document)) {}
+
+QCoro::Task<std::optional<Json>> DataSetRequests::ask(QLatin1StringView cell) const {
+    const DataSetTable::DataSet* set = DataSetTable::row(cell);
+    if (!guard_ || !set) {
+        co_return std::nullopt;
+    }
+    Json reply = co_await DashboardData::fetch(controller_, *set, windows_, meters(cell));
+    if (!guard_) {
+        co_return std::nullopt;
+    }
+    co_return reply;
+}
+
+bool DataSetRequests::came(QLatin1StringView cell, const Json& reply) const {
+    return EnergyTileRules::allDataHere({&reply}) || meters(cell).isEmpty();
+}
+
+void DataSetRequests::doWrite(QLatin1StringView cell, Json series) const {
+    if (guard_) {
+        GlobalAccess::rsys().publish(cell, std::move(series));
+    }
+}
+
+QCoro::Task<std::optional<bool>> DataSetRequests::askTogether(std::vector<QLatin1StringView> cells,
+                                                              bool hourly) const {
+    std::vector<Json> replies;
+    bool all = true;
+    for (const QLatin1StringView cell : cells) {
+        std::optional<Json> reply = co_await ask(cell);
+        if (!reply) {
+            co_return std::nullopt;
+        }
+        all = all &&
+              (hourly ? EnergyTileRules::acceptsHourly(present(cell), *reply) : came(cell, *reply));
+        replies.push_back(std::move(*reply));
+    }
+    if (all) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            doWrite(cells[i], std::move(replies[i]));
+        }
+    }
+    co_return all;
+}
+
+QStringList DataSetRequests::meters(QLatin1StringView cell) const {
+    const DataSetTable::DataSet* set = DataSetTable::row(cell);
+    return set ? document_.list(set->meters) : QStringList();
+}
+
+Json DataSetRequests::present(QLatin1StringView cell) {
+    const JsonSnapshot value = GlobalAccess::rsys().jsonCell(cell)->value();
+    return value ? *value : Json::object();
+}
+
+bool DataSetRequests::monthDue(const QDateTime& now, QLatin1StringView cell, const QString& label) {
+    const Json series = present(cell);
+    const bool due = EnergyTileRules::monthlyStale(now, series);
+    if (const auto latest = EnergyTileRules::latestMonth(series)) {
+        ConsoleLog::line(label + QStringLiteral(" latestDate: ") + RefreshChain::text(*latest) +
+                         QStringLiteral(" canUpdate: ") +
+                         (due ? QStringLiteral("true") : QStringLiteral("false")));
+    }
+    return due;
+}
