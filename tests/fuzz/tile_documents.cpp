@@ -7,6 +7,7 @@
 #include "tiles/carbon/carbon_document.h"
 #include "tiles/energy/energy_tile_rules.h"
 #include "tiles/parts/graph_tile_data.h"
+#include "tiles/parts/series_rules.h"
 #include "tiles/water/water_tile_rules.h"
 
 #include <QDateTime>
@@ -17,6 +18,7 @@ const QDateTime now(QDate(2026, 12, 18), QTime(10, 0), Qt::UTC);
 
 void readAsEnergyDocument(const Json& document) {
     using namespace EnergyTileRules;
+    using namespace SeriesRules;
     windows(now, document);
     const qint64 oldest = JsonValue::integer(document, "date").value_or(0);
     previousData(now, oldest);
@@ -24,8 +26,8 @@ void readAsEnergyDocument(const Json& document) {
     const qint64 area = buildingArea(document);
     euiAvailable(now, document, oldest, area);
     const double eui = euiValue(document, document);
-    rating(eui, thresholds(document));
-    thresholds(document, "wc_rating_threshold", {});
+    rating(eui, EnergyTileRules::thresholds(document));
+    SeriesRules::thresholds(document, "wc_rating_threshold", {});
     isValidData(document);
     allDataHere({&document});
     acceptsHourly(document, document);

@@ -155,5 +155,10 @@ QCoro::Task<bool> LayoutEditPage::save() {
 void LayoutEditPage::reselect() {
     state_->categories->clear();
     state_->periods->clear();
-    pushPage(new LayoutSelectPage(pattern_));
+    pushPage(chooser(pattern_));
+}
+
+LayoutSelectPage* LayoutEditPage::chooser(const QString& pattern) {
+    return new LayoutSelectPage(pattern,
+                                [](const QString& chosen) { return new LayoutEditPage(chosen); });
 }

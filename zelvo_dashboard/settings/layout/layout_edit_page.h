@@ -9,6 +9,7 @@
 #include <optional>
 
 class LayoutPatternMaker;
+class LayoutSelectPage;
 class TileClassEdit;
 class ZelvoButton;
 struct LayoutEditState;
@@ -44,6 +45,8 @@ public:
     QCoro::Task<bool> save();
     // Shows the selection page for the current pattern in place of the editor.
     void reselect();
+    // The selection page for a pattern, which comes back to an editor.
+    static LayoutSelectPage* chooser(const QString& pattern);
 
 protected:
     QWidget* body() override;

@@ -4,7 +4,6 @@
 #include "controls/zelvo_button.h"
 #include "dialogs/modal_overlay.h"
 #include "dialogs/zelvo_popup_menu.h"
-#include "settings/layout/layout_edit_page.h"
 #include "settings/layout/pattern_preview.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
@@ -31,8 +30,9 @@ Json countItems() {
 
 } // namespace
 
-LayoutSelectPage::LayoutSelectPage(QString pattern, QWidget* parent)
+LayoutSelectPage::LayoutSelectPage(QString pattern, OpenEditor openEditor, QWidget* parent)
     : ZelvoPage(parent), opened_(pattern.isEmpty() ? QString(defaultPattern) : std::move(pattern)),
+      openEditor_(std::move(openEditor)),
       tileCount_(StateCell<QString>::of(opened_.size() > 1 ? opened_.mid(1, 1) : QString())),
       selected_(StateCell<QString>::of(opened_)) {
     setTitle(QStringLiteral("sel_pattern"));
@@ -51,11 +51,11 @@ void LayoutSelectPage::select() {
     if (pattern.isEmpty()) {
         return;
     }
-    pushPage(new LayoutEditPage(pattern));
+    pushPage(openEditor_(pattern));
 }
 
 void LayoutSelectPage::back() {
-    pushPage(new LayoutEditPage(opened_));
+    pushPage(openEditor_(opened_));
 }
 
 void LayoutSelectPage::main() {

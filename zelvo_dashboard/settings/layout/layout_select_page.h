@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class PatternPreview;
 class ZelvoButton;
 class ZelvoPopupMenu;
@@ -17,8 +19,10 @@ class LayoutSelectPage : public ZelvoPage {
     Q_OBJECT
 public:
     static constexpr QLatin1StringView defaultPattern{"t401"};
+    // The editor for a pattern, made by whoever opened this page.
+    using OpenEditor = std::function<ZelvoPage*(const QString& pattern)>;
 
-    explicit LayoutSelectPage(QString pattern, QWidget* parent = nullptr);
+    LayoutSelectPage(QString pattern, OpenEditor openEditor, QWidget* parent = nullptr);
 
     const QString& openedPattern() const { return opened_; }
     const std::shared_ptr<StateCell<QString>>& tileCount() const { return tileCount_; }
@@ -42,6 +46,7 @@ private:
     void showPreviews();
 
     QString opened_;
+    OpenEditor openEditor_;
     std::shared_ptr<StateCell<QString>> tileCount_;
     std::shared_ptr<StateCell<QString>> selected_;
     ZelvoPopupMenu* countMenu_ = nullptr;

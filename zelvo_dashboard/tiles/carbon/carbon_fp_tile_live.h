@@ -1,7 +1,7 @@
 #pragma once
 
 #include "state/json.h"
-#include "tiles/layout/tile_body_factory.h"
+#include "tiles/parts/tile_body_request.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/data_set_names.h"
-#include "tiles/energy/energy_tile_rules.h"
+#include "tiles/parts/series_rules.h"
 #include "tiles/parts/tile_categories.h"
 
 #include <QLatin1StringView>
@@ -28,7 +28,7 @@ inline constexpr std::array<Cells, 4> all{{
 }};
 
 // Whether the history reaches back to the period before this one.
-inline bool previousExists(const EnergyTileRules::PreviousData& flags, QStringView period) {
+inline bool previousExists(const SeriesRules::PreviousData& flags, QStringView period) {
     if (period == TilePeriod::hours24) {
         return flags.hours24;
     }

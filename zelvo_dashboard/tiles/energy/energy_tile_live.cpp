@@ -1,4 +1,5 @@
 #include "tiles/energy/energy_tile_live.h"
+#include "tiles/energy/energy_tile_rules.h"
 
 #include "controls/scrollable_display.h"
 #include "state/cell_names.h"
@@ -105,7 +106,7 @@ void EnergyTileLive::build() {
     const Json& document = documentOf(energy);
     const qint64 oldest = oldestRecord();
     const QDateTime now = GlobalAccess::rsys().dateTimeInfo()->value();
-    previousData_ = EnergyTileRules::previousData(now, oldest);
+    previousData_ = SeriesRules::previousData(now, oldest);
     euiDisplay_ = EnergyTileRules::euiDisplay(document, tileKey_);
     euiAvailable_ = false;
     if (euiDisplay_) {
@@ -119,14 +120,14 @@ void EnergyTileLive::build() {
     if (!document.empty()) {
         for (const EnergyPeriodCells::Cells& cells : EnergyPeriodCells::all) {
             if (TilePeriod::shows(period_, cells.period) &&
-                EnergyTileRules::allDataHere(
+                SeriesRules::allDataHere(
                     {valueOf(cells.current).get(), valueOf(cells.previous).get()})) {
                 periods.append(cells.period);
             }
         }
     }
     arrange(periods, euiDisplay_ && euiAvailable_ &&
-                         EnergyTileRules::allDataHere({valueOf(DataSetName::eui12mState).get()}));
+                         SeriesRules::allDataHere({valueOf(DataSetName::eui12mState).get()}));
 }
 
 void EnergyTileLive::arrange(const QStringList& periods, bool euiPanelShown) {
@@ -183,7 +184,7 @@ void EnergyTileLive::updateEuiPanel(bool shown) {
     }
     const EuiInputs inputs{valueOf(DataSetName::eui12mState), valueOf(CellName::buildingSettings),
                            valueOf(CellName::energySettings)};
-    const EnergyTileRules::Thresholds thresholds =
+    const SeriesRules::Thresholds thresholds =
         EnergyTileRules::thresholds(documentOf(inputs.energy));
     if (!euiPanel_) {
         euiPanel_ =

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "state/json.h"
-#include "tiles/energy/energy_tile_rules.h"
-#include "tiles/layout/tile_body_factory.h"
+#include "tiles/parts/series_rules.h"
+#include "tiles/parts/tile_body_request.h"
 #include "tiles/refresh/data_change_watch.h"
 #include "tiles/refresh/hourly_refresh.h"
 
@@ -35,7 +35,7 @@ public:
 
     const QString& period() const { return period_; }
     bool vertical() const { return vertical_; }
-    const EnergyTileRules::PreviousData& previousData() const { return previousData_; }
+    const SeriesRules::PreviousData& previousData() const { return previousData_; }
     // Whether the intensity panel has its part of the tile.
     bool euiDisplay() const { return euiDisplay_; }
     bool euiAvailable() const { return euiAvailable_; }
@@ -81,7 +81,7 @@ private:
     QString period_;
     bool vertical_;
 
-    EnergyTileRules::PreviousData previousData_;
+    SeriesRules::PreviousData previousData_;
     bool euiDisplay_ = false;
     bool euiAvailable_ = false;
     DataChangeWatch dataChanges_;

@@ -20,10 +20,10 @@ using namespace DataSetName;
 // The 7-day and 30-day sets are due once yesterday has passed their latest day.
 bool daysDue(const QDateTime& now, QLatin1StringView cell, const QString& label) {
     const Json series = DataSetRequests::present(cell);
-    if (const auto latest = EnergyTileRules::latestDay(series)) {
+    if (const auto latest = SeriesRules::latestDay(series)) {
         ConsoleLog::line(label + QStringLiteral(" latestDate: ") + RefreshChain::text(*latest));
     }
-    return EnergyTileRules::dailyStale(now, series);
+    return SeriesRules::dailyStale(now, series);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tiles/energy/eui_tile_widget.h"
+#include "tiles/energy/energy_tile_rules.h"
 
 #include "controls/lines_label.h"
 #include "style/decorated_box.h"
@@ -28,8 +29,7 @@ QColor tinted(const QColor& colour) {
 } // namespace
 
 EuiTileWidget::EuiTileWidget(QString hintText, Json euiSeries, Json buildingDocument,
-                             EnergyTileRules::Thresholds thresholds, QSize screenSize,
-                             QWidget* parent)
+                             SeriesRules::Thresholds thresholds, QSize screenSize, QWidget* parent)
     : QWidget(parent), euiSeries_(std::move(euiSeries)),
       buildingDocument_(std::move(buildingDocument)), thresholds_(thresholds),
       screenSize_(screenSize) {
@@ -100,7 +100,7 @@ EuiTileWidget::EuiTileWidget(QString hintText, Json euiSeries, Json buildingDocu
 }
 
 void EuiTileWidget::setData(Json euiSeries, Json buildingDocument,
-                            EnergyTileRules::Thresholds thresholds) {
+                            SeriesRules::Thresholds thresholds) {
     euiSeries_ = std::move(euiSeries);
     buildingDocument_ = std::move(buildingDocument);
     thresholds_ = thresholds;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "state/json.h"
-#include "tiles/energy/energy_tile_rules.h"
+#include "tiles/parts/series_rules.h"
 
 #include <QColor>
 #include <QSize>
@@ -20,10 +20,9 @@ class EuiTileWidget : public QWidget {
     Q_OBJECT
 public:
     EuiTileWidget(QString hintText, Json euiSeries, Json buildingDocument,
-                  EnergyTileRules::Thresholds thresholds, QSize screenSize,
-                  QWidget* parent = nullptr);
+                  SeriesRules::Thresholds thresholds, QSize screenSize, QWidget* parent = nullptr);
 
-    void setData(Json euiSeries, Json buildingDocument, EnergyTileRules::Thresholds thresholds);
+    void setData(Json euiSeries, Json buildingDocument, SeriesRules::Thresholds thresholds);
 
     double value() const { return value_; }
     const QString& rating() const { return rating_; }
@@ -46,7 +45,7 @@ private:
 
     Json euiSeries_;
     Json buildingDocument_;
-    EnergyTileRules::Thresholds thresholds_;
+    SeriesRules::Thresholds thresholds_;
     QSize screenSize_;
     double value_ = 0;
     QString rating_;

@@ -1,23 +1,13 @@
 #pragma once
 
-#include "state/json.h"
+#include "tiles/parts/tile_body_request.h"
 
 #include <QHash>
-#include <QSize>
 #include <QString>
 
 #include <functional>
 
 class QWidget;
-
-// What a live tile's body is made from.
-struct TileBodyRequest {
-    QString category;
-    Json entry;       // the tile's entry of the layout document
-    QString tileKey;  // the position as text
-    QSize dimensions; // width and height in grid cells, as the document stores them
-    QSize screenSize;
-};
 
 // Makes the body of a live tile by category. The tiles of each category
 // register here; a category without a maker gets an empty body.

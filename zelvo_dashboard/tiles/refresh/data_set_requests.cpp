@@ -3,7 +3,7 @@
 #include "data/dashboard_data.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
-#include "tiles/energy/energy_tile_rules.h"
+#include "tiles/parts/series_rules.h"
 #include "tiles/refresh/refresh_chain.h"
 
 DataSetRequests::DataSetRequests(QPointer<QObject> guard,
@@ -25,7 +25,7 @@ QCoro::Task<std::optional<Json>> DataSetRequests::ask(QLatin1StringView cell) co
 }
 
 bool DataSetRequests::came(QLatin1StringView cell, const Json& reply) const {
-    return EnergyTileRules::allDataHere({&reply}) || meters(cell).isEmpty();
+    return SeriesRules::allDataHere({&reply}) || meters(cell).isEmpty();
 }
 
 void DataSetRequests::doWrite(QLatin1StringView cell, Json series) const {
@@ -44,7 +44,7 @@ QCoro::Task<std::optional<bool>> DataSetRequests::askTogether(std::vector<QLatin
             co_return std::nullopt;
         }
         all = all &&
-              (hourly ? EnergyTileRules::acceptsHourly(present(cell), *reply) : came(cell, *reply));
+              (hourly ? SeriesRules::acceptsHourly(present(cell), *reply) : came(cell, *reply));
         replies.push_back(std::move(*reply));
     }
     if (all) {
@@ -67,8 +67,8 @@ Json DataSetRequests::present(QLatin1StringView cell) {
 
 bool DataSetRequests::monthDue(const QDateTime& now, QLatin1StringView cell, const QString& label) {
     const Json series = present(cell);
-    const bool due = EnergyTileRules::monthlyStale(now, series);
-    if (const auto latest = EnergyTileRules::latestMonth(series)) {
+    const bool due = SeriesRules::monthlyStale(now, series);
+    if (const auto latest = SeriesRules::latestMonth(series)) {
         ConsoleLog::line(label + QStringLiteral(" latestDate: ") + RefreshChain::text(*latest) +
                          QStringLiteral(" canUpdate: ") +
                          (due ? QStringLiteral("true") : QStringLiteral("false")));

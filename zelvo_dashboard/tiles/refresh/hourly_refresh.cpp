@@ -1,6 +1,6 @@
 #include "tiles/refresh/hourly_refresh.h"
 
-#include "tiles/energy/energy_tile_rules.h"
+#include "tiles/parts/series_rules.h"
 
 QDateTime HourlyRefresh::hourOf(const QDateTime& clock) {
     QDateTime hour = clock;
@@ -9,7 +9,7 @@ QDateTime HourlyRefresh::hourOf(const QDateTime& clock) {
 }
 
 bool HourlyRefresh::starts(const QDateTime& clock) {
-    if (running_ || !EnergyTileRules::startsRefresh(clock)) {
+    if (running_ || !SeriesRules::startsRefresh(clock)) {
         return false;
     }
     const QDateTime hour = hourOf(clock);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "state/json.h"
-#include "tiles/energy/energy_tile_rules.h"
-#include "tiles/layout/tile_body_factory.h"
+#include "tiles/parts/series_rules.h"
+#include "tiles/parts/tile_body_request.h"
 #include "tiles/refresh/data_change_watch.h"
 #include "tiles/refresh/hourly_refresh.h"
 #include "tiles/water/water_period_part.h"
@@ -35,7 +35,7 @@ public:
     QCoro::Task<> updateData(QDateTime now, int numRetry = 0);
 
     const QString& period() const { return period_; }
-    const EnergyTileRules::PreviousData& previousData() const { return previousData_; }
+    const SeriesRules::PreviousData& previousData() const { return previousData_; }
     ScrollableDisplay* slideshow() const { return slideshow_; }
     // The pages shown, in the order the slideshow shows them.
     QList<WaterPeriodPart*> parts() const;
@@ -48,7 +48,7 @@ private:
     QSize dimensions_;
     QSize screenSize_;
     QString period_;
-    EnergyTileRules::PreviousData previousData_;
+    SeriesRules::PreviousData previousData_;
     std::optional<bool> recycledMeters_;
     DataChangeWatch dataChanges_;
     HourlyRefresh refresh_;

@@ -3,7 +3,7 @@
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
-#include "tiles/energy/energy_tile_rules.h"
+#include "tiles/parts/series_rules.h"
 #include "tiles/refresh/data_set_requests.h"
 #include "tiles/refresh/refresh_chain.h"
 #include "tiles/water/water_period_cells.h"
@@ -15,11 +15,11 @@ namespace {
 // day of their consumption.
 bool daysDue(const QDateTime& now, QLatin1StringView cell, const QString& label) {
     const Json series = DataSetRequests::present(cell);
-    if (const auto latest = EnergyTileRules::latestDay(series)) {
+    if (const auto latest = SeriesRules::latestDay(series)) {
         ConsoleLog::line(label + QStringLiteral(" latestDate: ") + RefreshChain::text(*latest) +
                          QStringLiteral(" canUpdate: true"));
     }
-    return EnergyTileRules::dailyStale(now, series);
+    return SeriesRules::dailyStale(now, series);
 }
 
 // The consumption set tells when a period is due; without consumption

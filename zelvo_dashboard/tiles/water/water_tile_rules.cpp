@@ -23,13 +23,13 @@ bool filled(const Json& series) {
 
 } // namespace
 
-EnergyTileRules::PreviousData previousData(const QDateTime& now, qint64 oldestRecord) {
-    EnergyTileRules::PreviousData flags = EnergyTileRules::previousData(now, oldestRecord);
+SeriesRules::PreviousData previousData(const QDateTime& now, qint64 oldestRecord) {
+    SeriesRules::PreviousData flags = SeriesRules::previousData(now, oldestRecord);
     const PeriodWindows::Hours previous = PeriodWindows::at(now).hours24Prev;
     QDateTime start = now;
     start.setDate(previous.date);
     start.setTime(QTime(previous.hour, 0));
-    flags.hours24 = start > EnergyTileRules::intToDateTime(oldestRecord, now);
+    flags.hours24 = start > SeriesRules::oldestRecordTime(oldestRecord, now);
     return flags;
 }
 
@@ -57,8 +57,8 @@ QString rateText(const Totals& totals) {
     return QString::number(totals.recycled / totals.total * 100, 'f', 2);
 }
 
-EnergyTileRules::Thresholds thresholds(const Json& waterDocument) {
-    return EnergyTileRules::thresholds(waterDocument, "wr_rating_threshold", {20, 5});
+SeriesRules::Thresholds thresholds(const Json& waterDocument) {
+    return SeriesRules::thresholds(waterDocument, "wr_rating_threshold", {20, 5});
 }
 
 QString getThresholdString(const QString& rateText, const Json& waterDocument) {
@@ -66,7 +66,7 @@ QString getThresholdString(const QString& rateText, const Json& waterDocument) {
         return QString();
     }
     const double rate = rateText.toDouble();
-    const EnergyTileRules::Thresholds limits = thresholds(waterDocument);
+    const SeriesRules::Thresholds limits = thresholds(waterDocument);
     if (rate > limits.excellent) {
         return QStringLiteral("excellent");
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "state/json.h"
-#include "tiles/energy/energy_tile_rules.h"
+#include "tiles/parts/series_rules.h"
 
 #include <QDateTime>
 #include <QSize>
@@ -14,7 +14,7 @@ namespace WaterTileRules {
 
 // Like the energy tile's, except that the 24-hour comparison needs the
 // history only from the previous window's own start.
-EnergyTileRules::PreviousData previousData(const QDateTime& now, qint64 oldestRecord);
+SeriesRules::PreviousData previousData(const QDateTime& now, qint64 oldestRecord);
 
 // Every point of both series, the first's before the second's.
 Json seriesUnion(const Json& first, const Json& second);
@@ -30,7 +30,7 @@ Totals totals(const Json& consumption, const Json& recycled);
 QString rateText(const Totals& totals);
 
 // The water document's "wr_rating_threshold"; without it 20 and 5 percent.
-EnergyTileRules::Thresholds thresholds(const Json& waterDocument);
+SeriesRules::Thresholds thresholds(const Json& waterDocument);
 
 // "excellent" above the excellent threshold, "good" above the good one, else
 // "moderate" (a rate on a threshold falls to the lower rating); "" without a

@@ -91,7 +91,7 @@ private Q_SLOTS:
         QFETCH(QString, count);
         QFETCH(QString, selected);
         QFETCH(QStringList, previews);
-        auto* page = new LayoutSelectPage(handed);
+        auto* page = LayoutEditPage::chooser(handed);
         QVERIFY(host_->show(page));
         QCOMPARE(page->tileCount()->value(), count);
         QCOMPARE(page->selectedPattern()->value(), selected);
@@ -117,7 +117,7 @@ private Q_SLOTS:
     void tileCountChoosesFirstPattern() {
         QFETCH(QString, count);
         QFETCH(QStringList, previews);
-        auto* page = new LayoutSelectPage(QStringLiteral("t404"));
+        auto* page = LayoutEditPage::chooser(QStringLiteral("t404"));
         QVERIFY(host_->show(page));
         QTest::mouseClick(page->countMenu(), Qt::LeftButton);
         QTRY_VERIFY(page->countMenu()->openList());
@@ -137,7 +137,7 @@ private Q_SLOTS:
     // A tapped preview is the selection; "select" opens the editor on it with
     // every tile empty, whatever the saved layout holds.
     void selectOpensTheEditorEmpty() {
-        auto* page = new LayoutSelectPage(QStringLiteral("t401"));
+        auto* page = LayoutEditPage::chooser(QStringLiteral("t401"));
         QVERIFY(host_->show(page));
         QTest::mouseClick(page->previews().at(2), Qt::LeftButton);
         QCOMPARE(page->selectedPattern()->value(), QStringLiteral("t403"));
@@ -157,7 +157,7 @@ private Q_SLOTS:
     // pattern the page was opened with; the editor's "reselect" comes back
     // here with its own pattern.
     void backAndReselect() {
-        auto* page = new LayoutSelectPage(QStringLiteral("t302"));
+        auto* page = LayoutEditPage::chooser(QStringLiteral("t302"));
         QVERIFY(host_->show(page));
         QTest::mouseClick(page->previews().at(0), Qt::LeftButton);
         QTest::mouseClick(qobject_cast<QAbstractButton*>(page->backButton()), Qt::LeftButton);

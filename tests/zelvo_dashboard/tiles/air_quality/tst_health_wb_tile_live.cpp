@@ -4,6 +4,7 @@
 #include "tiles/air_quality/health_wb_tile_live.h"
 #include "tiles/air_quality/health_wb_view.h"
 #include "tiles/air_quality/hwb_meter.h"
+#include "tiles/layout/tile_body_factory.h"
 
 #include "widget_fixture.h"
 

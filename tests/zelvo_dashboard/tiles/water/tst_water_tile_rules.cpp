@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTEST(WaterTileRules::previousData(now, oldest).hours24, "hours24");
         // The longer periods follow the energy tile's rule.
         QCOMPARE(WaterTileRules::previousData(now, oldest).months12,
-                 EnergyTileRules::previousData(now, oldest).months12);
+                 SeriesRules::previousData(now, oldest).months12);
     }
 };
 

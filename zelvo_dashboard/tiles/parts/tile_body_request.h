@@ -1,0 +1,15 @@
+#pragma once
+
+#include "state/json.h"
+
+#include <QSize>
+#include <QString>
+
+// What a live tile's body is made from.
+struct TileBodyRequest {
+    QString category;
+    Json entry;       // the tile's entry of the layout document
+    QString tileKey;  // the position as text
+    QSize dimensions; // width and height in grid cells, as the document stores them
+    QSize screenSize;
+};
