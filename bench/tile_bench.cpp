@@ -108,7 +108,7 @@ private Q_SLOTS:
         QDateTime clock = TileSamples::clock();
         QBENCHMARK {
             clock = nextClock(clock);
-            GlobalAccess::rsys().dateTimeInfo()->set(clock);
+            GlobalAccess::rsys().cells().dateTimeInfo()->set(clock);
             maker->setDbLayout(layout);
             maker->repaint();
         }

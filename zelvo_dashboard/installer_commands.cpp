@@ -241,7 +241,7 @@ QCoro::Task<int> InstallerCommands::check(bool withData) {
     const std::shared_ptr<ZelvoController> controller = access_.current();
     const bool ready = co_await controller->login(text(*record, "user"), text(*record, "passwd"));
     if (!ready) {
-        out_ << "Logged out: " << printable(access_.logoutReason()->value()) << '\n';
+        out_ << "Logged out: " << printable(access_.cells().logoutReason()->value()) << '\n';
         co_return LoggedOut;
     }
     const ZelvoControllerIdentity& identity = controller->identity();
@@ -257,8 +257,8 @@ QCoro::Task<int> InstallerCommands::check(bool withData) {
         CellName::layoutSettings, CellName::buildingSettings, CellName::energySettings,
         CellName::carbonSettings, CellName::waterSettings};
     for (const QLatin1StringView name : documents) {
-        out_ << "Document " << name << ": " << (hasProvider(access_, name) ? "found" : "missing")
-             << '\n';
+        out_ << "Document " << name << ": "
+             << (access_.cells().contains(name) ? "found" : "missing") << '\n';
     }
     out_ << "Points: " << controller->api().points().pointIdList().size() << '\n';
     if (withData) {
@@ -273,12 +273,12 @@ QCoro::Task<int> InstallerCommands::check(bool withData) {
 
 void InstallerCommands::printDataSets() {
     for (const DataSetTable::DataSet& set : DataSetTable::rows) {
-        const auto cell = access_.getProvider<JsonSnapshot>(set.cell);
+        const auto cell = access_.cells().find<JsonSnapshot>(set.cell);
         const Json series = cell && cell->value() ? *cell->value() : Json::object();
         out_ << set.cell << ": " << series.size() << " points, total "
              << QString::number(total(series), 'f', 2) << '\n';
     }
-    const auto rooms = access_.getProvider<QStringList>(CellName::hwbIaq);
+    const auto rooms = access_.cells().find<QStringList>(CellName::hwbIaq);
     out_ << CellName::hwbIaq << ": " << (rooms ? rooms->value().join(QLatin1Char(' ')) : QString())
          << '\n';
 }

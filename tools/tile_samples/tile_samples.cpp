@@ -54,17 +54,17 @@ MeterHistory demoHistory(const QDateTime& now) {
 void publishSource(DataSetTable::Source source, const Json& document) {
     GlobalAccess& access = GlobalAccess::rsys();
     const QDateTime now = clock();
-    access.dateTimeInfo()->set(now);
+    access.cells().dateTimeInfo()->set(now);
     const MeterHistory history = demoHistory(now);
     const SettingsDocument settings(document);
-    access.publish(DataSetTable::document(source), document);
-    access.setProvider(QString(CellName::oldestEnergy),
+    access.cells().publish(DataSetTable::document(source), document);
+    access.cells().set(QString(CellName::oldestEnergy),
                        StateCell<qint64>::of(history.oldestDate()));
     const PeriodWindows::Windows windows = PeriodWindows::at(now, settings.number("eui_period"));
     for (const DataSetTable::DataSet& set : DataSetTable::rows) {
         if (set.source == source) {
-            access.publish(set.cell,
-                           seriesOf(history, settings.list(set.meters), set, windows, now));
+            access.cells().publish(set.cell,
+                                   seriesOf(history, settings.list(set.meters), set, windows, now));
         }
     }
 }
@@ -78,7 +78,7 @@ QDateTime clock() {
 void publishEnergy() {
     Json energy = DemoData::energy();
     energy["eui_display"] = Json{{"1", true}, {"3", true}};
-    GlobalAccess::rsys().publish(CellName::buildingSettings, DemoData::building());
+    GlobalAccess::rsys().cells().publish(CellName::buildingSettings, DemoData::building());
     publishSource(DataSetTable::Energy, energy);
 }
 
@@ -96,7 +96,7 @@ void publishCarbon(Variant variant) {
         Json levels = carbon["levelData"];
         carbon["levelData"] = Json{{"1", levels["2"]}};
     }
-    GlobalAccess::rsys().publish(CellName::carbonSettings, carbon);
+    GlobalAccess::rsys().cells().publish(CellName::carbonSettings, carbon);
 }
 
 void publishAirQuality(Variant variant) {
@@ -118,12 +118,13 @@ void publishAirQuality(Variant variant) {
     }
     ZelvoControllerIdentity identity;
     identity.name = QStringLiteral("Samples");
-    auto controller = std::make_shared<ZelvoController>(
-        nullptr, access.logoutReason(), access.dateTimeInfo(), ConnectionSettings{}, identity);
+    auto controller = std::make_shared<ZelvoController>(nullptr, access.cells().logoutReason(),
+                                                        access.cells().dateTimeInfo(),
+                                                        ConnectionSettings{}, identity);
     controller->createPointList(points.points());
     const QStringList keys = controller->api().takeRoomIaqData(rooms);
     access.setCurrent(std::move(controller));
-    access.setProvider(QString(CellName::hwbIaq), StateCell<QStringList>::of(keys));
+    access.cells().set(QString(CellName::hwbIaq), StateCell<QStringList>::of(keys));
 }
 
 void publishAll(Variant variant) {

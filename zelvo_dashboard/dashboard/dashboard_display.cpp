@@ -16,24 +16,24 @@ DashboardDisplay::DashboardDisplay(QWidget* parent) : ZelvoPage(parent) {
     setPageBackground(DecoratedBox::colour(Qt::transparent));
     if (qEnvironmentVariableIsSet("ZELVO_BENCH")) {
         // Watching before the tiles exist puts this first among their watchers.
-        GlobalAccess::rsys().dateTimeInfo()->watch(this, [this] { measureClockValue(); });
+        GlobalAccess::rsys().cells().dateTimeInfo()->watch(this, [this] { measureClockValue(); });
     }
 }
 
 void DashboardDisplay::main() {
     GlobalAccess& access = GlobalAccess::rsys();
     watchConnectionStatus();
-    watch(access.jsonCell(QString(CellName::layoutSettings)));
+    watch(access.cells().jsonCell(QString(CellName::layoutSettings)));
     // A clock value recomputes the layout and the tiles in place; the tiles
     // repaint what changed, so the page itself is not laid out again.
-    listen<QDateTime>(std::static_pointer_cast<StateCell<QDateTime>>(access.dateTimeInfo()),
+    listen<QDateTime>(std::static_pointer_cast<StateCell<QDateTime>>(access.cells().dateTimeInfo()),
                       [this](const QDateTime&, const QDateTime&) { recompute(); });
     recompute();
 }
 
 void DashboardDisplay::recompute() {
     const JsonSnapshot layout =
-        GlobalAccess::rsys().jsonCell(QString(CellName::layoutSettings))->value();
+        GlobalAccess::rsys().cells().jsonCell(QString(CellName::layoutSettings))->value();
     if (maker_ != nullptr && layout) {
         maker_->setDbLayout(*layout);
     }

@@ -45,7 +45,7 @@ QCoro::Task<> load(GlobalAccess& access, DataSetTable::Source source) {
         co_return;
     }
     const PeriodWindows::Windows windows =
-        PeriodWindows::at(access.dateTimeInfo()->value(), document->number("eui_period"));
+        PeriodWindows::at(access.cells().dateTimeInfo()->value(), document->number("eui_period"));
     std::vector<std::pair<QLatin1StringView, Json>> sets;
     for (const DataSet& set : DataSetTable::rows) {
         if (set.source == source) {
@@ -54,7 +54,7 @@ QCoro::Task<> load(GlobalAccess& access, DataSetTable::Source source) {
         }
     }
     for (auto& [name, series] : sets) {
-        access.publish(name, std::move(series));
+        access.cells().publish(name, std::move(series));
     }
 }
 
@@ -72,7 +72,7 @@ QCoro::Task<> getIaq(GlobalAccess& access) {
         co_return;
     }
     const QStringList rooms = co_await controller->api().loadRoomIaqData();
-    access.publishValue(CellName::hwbIaq, rooms);
+    access.cells().publishValue(CellName::hwbIaq, rooms);
 }
 
 } // namespace DashboardData

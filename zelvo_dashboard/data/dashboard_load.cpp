@@ -16,22 +16,23 @@ QCoro::Task<bool> run(GlobalAccess& access, QString loginName, std::function<boo
         const std::optional<QString> image = co_await controller->api().loadImage(
             loginName + QStringLiteral("_Cert%1.png").arg(index + 1));
         if (image && !image->isEmpty()) {
-            access.publishText(CellName::certificates.at(index), *image);
+            access.cells().publishText(CellName::certificates.at(index), *image);
         }
     }
     if (const std::optional<QString> logo =
             co_await controller->api().loadImage(loginName + QStringLiteral("_Logo.png"))) {
-        access.publishText(CellName::logo, *logo);
+        access.cells().publishText(CellName::logo, *logo);
     }
     const qint64 oldest = (co_await controller->api().getOldestEnergy()).value_or(0);
-    access.publishValue(QString(CellName::oldestEnergy), oldest);
+    access.cells().publishValue(QString(CellName::oldestEnergy), oldest);
     if (!stillWanted()) {
         co_return false;
     }
     co_await DashboardData::getWaterData(access);
     co_await DashboardData::getEnergyData(access);
     co_await DashboardData::getIaq(access);
-    access.publish(CellName::controllerInfo, co_await controller->api().getControllerInfo());
+    access.cells().publish(CellName::controllerInfo,
+                           co_await controller->api().getControllerInfo());
     co_return true;
 }
 

@@ -60,12 +60,12 @@ void KeptFigures::markLive() {
 }
 
 bool KeptFigures::save() {
-    const QDateTime now = access_.dateTimeInfo()->value();
+    const QDateTime now = access_.cells().dateTimeInfo()->value();
     Json kept = Json::object();
     kept["saved"] = JsonValue::toStd(now.toString(Qt::ISODate));
     Json documents = Json::object();
     for (const QLatin1StringView name : documentNames()) {
-        const auto cell = access_.getProvider<JsonSnapshot>(QString(name));
+        const auto cell = access_.cells().find<JsonSnapshot>(QString(name));
         if (cell && cell->value()) {
             documents[key(name)] = *cell->value();
         }
@@ -73,20 +73,20 @@ bool KeptFigures::save() {
     kept["documents"] = std::move(documents);
     Json images = Json::object();
     for (const QLatin1StringView name : imageNames()) {
-        const auto cell = access_.getProvider<QString>(QString(name));
+        const auto cell = access_.cells().find<QString>(QString(name));
         if (cell && !cell->value().isEmpty()) {
             images[key(name)] = JsonValue::toStd(cell->value());
         }
     }
     kept["images"] = std::move(images);
-    if (const auto rooms = access_.getProvider<QStringList>(QString(CellName::hwbIaq))) {
+    if (const auto rooms = access_.cells().find<QStringList>(QString(CellName::hwbIaq))) {
         Json list = Json::array();
         for (const QString& room : rooms->value()) {
             list.push_back(JsonValue::toStd(room));
         }
         kept["rooms"] = std::move(list);
     }
-    if (const auto oldest = access_.getProvider<qint64>(QString(CellName::oldestEnergy))) {
+    if (const auto oldest = access_.cells().find<qint64>(QString(CellName::oldestEnergy))) {
         kept["oldest_energy"] = oldest->value();
     }
     const QByteArray bytes = QByteArray::fromStdString(JsonText::dump(kept));
@@ -138,13 +138,13 @@ bool KeptFigures::restore() {
     for (const QLatin1StringView name : documentNames()) {
         const Json* value = documents ? JsonValue::member(*documents, key(name)) : nullptr;
         if (value != nullptr) {
-            access_.publish(QString(name), *value);
+            access_.cells().publish(QString(name), *value);
         }
     }
     const Json* images = JsonValue::member(*kept, "images");
     for (const QLatin1StringView name : imageNames()) {
         if (const auto text = images ? JsonValue::text(*images, key(name)) : std::nullopt) {
-            access_.publishText(QString(name), *text);
+            access_.cells().publishText(QString(name), *text);
         }
     }
     if (const Json* rooms = JsonValue::member(*kept, "rooms"); rooms && rooms->is_array()) {
@@ -154,14 +154,14 @@ bool KeptFigures::restore() {
                 keys.append(JsonValue::fromStd(room.get<std::string>()));
             }
         }
-        access_.publishValue(QString(CellName::hwbIaq), keys);
+        access_.cells().publishValue(QString(CellName::hwbIaq), keys);
     }
     if (const auto oldest = JsonValue::integer(*kept, "oldest_energy")) {
-        access_.publishValue(QString(CellName::oldestEnergy), *oldest);
+        access_.cells().publishValue(QString(CellName::oldestEnergy), *oldest);
     }
     QDateTime saved = QDateTime::fromString(*JsonValue::text(*kept, "saved"), Qt::ISODate);
     saved.setTimeSpec(Qt::UTC);
-    access_.dateTimeInfo()->setKept(saved);
+    access_.cells().dateTimeInfo()->setKept(saved);
     markStale(saved);
     return true;
 }

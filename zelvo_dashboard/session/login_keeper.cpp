@@ -25,7 +25,7 @@ LoginKeeper::LoginKeeper(GlobalAccess& access, QObject* parent)
       status_(new LoginStatusFollower([this] { check(); }, this)) {
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, [this] { QCoro::connect(loginAgain(), this, [] {}); });
-    access_.dateTimeInfo()->watch(this, [this] { keepHourly(); });
+    access_.cells().dateTimeInfo()->watch(this, [this] { keepHourly(); });
     // A dashboard opened after a failed start-up begins its retries at once.
     check();
 }
@@ -55,7 +55,7 @@ void LoginKeeper::check() {
     }
     // The session gave up; from here on this keeper alone tries again.
     TimeWatchdog::instance().stop();
-    const QString reason = access_.logoutReason()->value();
+    const QString reason = access_.cells().logoutReason()->value();
     if (CommandHandler::isAccountError(reason)) {
         retry_.stop();
         ConsoleLog::line(QStringLiteral("The controller refused the stored login (") + reason +
@@ -106,7 +106,7 @@ void LoginKeeper::keepHourly() {
     if (!kept.live() || !ready()) {
         return;
     }
-    const QDateTime now = access_.dateTimeInfo()->value();
+    const QDateTime now = access_.cells().dateTimeInfo()->value();
     const QDateTime saved = kept.savedAt();
     if (!saved.isValid() || qAbs(saved.secsTo(now)) >= 3600) {
         kept.save();

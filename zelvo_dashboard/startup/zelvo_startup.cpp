@@ -113,7 +113,7 @@ QCoro::Task<> ZelvoStartup::afterTips(QPointer<StartPage> page) {
     // A configured display whose controller is away: the last figures, marked
     // as old, and the dashboard keeps trying; its settings stay locked.
     if (!KeptFigures::instance().restore()) {
-        KeptFigures::instance().markStale(access.dateTimeInfo()->value());
+        KeptFigures::instance().markStale(access.cells().dateTimeInfo()->value());
     }
     closeWaitingScreen(page);
     showNext(page, true);

@@ -18,7 +18,7 @@ void publish(QLatin1StringView name, const Json& data) {
     const auto document = data.is_object() ? data.find("data") : data.end();
     Json value = document != data.end() ? *document : Json::object();
     // Into the cell that is there: a tile open since an earlier login watches it.
-    GlobalAccess::rsys().publish(name, std::move(value));
+    GlobalAccess::rsys().cells().publish(name, std::move(value));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 
 std::optional<SettingsDocument> SettingsDocument::fromCell(const GlobalAccess& access,
                                                            const QString& cellName) {
-    const auto cell = access.getProvider<JsonSnapshot>(cellName);
+    const auto cell = access.cells().find<JsonSnapshot>(cellName);
     if (!cell) {
         return std::nullopt;
     }
@@ -103,7 +103,7 @@ QCoro::Task<bool> SettingsDocument::save(GlobalAccess& access, QString storedNam
     }
     const bool saved = co_await controller->api().saveJsonFile(storedName, document);
     if (saved && !cellName.isEmpty()) {
-        access.publish(cellName, std::move(document));
+        access.cells().publish(cellName, std::move(document));
     }
     co_return saved;
 }

@@ -28,9 +28,7 @@ GlobalAccess::GlobalAccess(GlobalAccessConfig config, QObject* parent)
                                            config_.dataDir + QStringLiteral("/protected"),
                                            config_.secretsBackend),
           this)),
-      stringTable_(config_.stringTablePath) {
-    createNotifiers();
-}
+      stringTable_(config_.stringTablePath) {}
 
 GlobalAccess::~GlobalAccess() = default;
 
@@ -117,8 +115,8 @@ bool GlobalAccess::createController(std::shared_ptr<ConnectionProcess> handler) 
     // Deleted from the event loop: the old controller may be replaced from
     // inside one of its own callbacks.
     current_ = std::shared_ptr<ZelvoController>(
-        new ZelvoController(std::move(handler), logoutReason_, dateTimeInfo_, connectionSettings(),
-                            std::move(identity)),
+        new ZelvoController(std::move(handler), cells_.logoutReason(), cells_.dateTimeInfo(),
+                            connectionSettings(), std::move(identity)),
         [](ZelvoController* controller) { controller->deleteLater(); });
     return true;
 }
@@ -165,39 +163,4 @@ QString GlobalAccess::getWord(const QString& key) const {
 
 const QList<QPair<QString, QString>>& GlobalAccess::supportedLanguages() {
     return StringTable::languageNames();
-}
-
-void GlobalAccess::setProvider(const QString& name, std::shared_ptr<StateCellBase> cell) {
-    providers_.insert(name, std::move(cell));
-}
-
-std::shared_ptr<StateCellBase> GlobalAccess::getProvider(const QString& name) const {
-    return providers_.value(name);
-}
-
-void GlobalAccess::clearProviders() {
-    providers_.clear();
-}
-
-void GlobalAccess::createNotifiers() {
-    logoutReason_ = std::make_shared<LogoutReason>();
-    dateTimeInfo_ = std::make_shared<DateTimeInfo>();
-}
-
-void GlobalAccess::publish(const QString& name, Json value) {
-    JsonSnapshot snapshot = JsonValue::snapshot(std::move(value));
-    if (const auto cell = getProvider<JsonSnapshot>(name)) {
-        cell->set(std::move(snapshot));
-        return;
-    }
-    setProvider(name, StateCell<JsonSnapshot>::of(std::move(snapshot)));
-}
-
-std::shared_ptr<StateCell<JsonSnapshot>> GlobalAccess::jsonCell(const QString& name) {
-    if (auto cell = getProvider<JsonSnapshot>(name)) {
-        return cell;
-    }
-    auto cell = StateCell<JsonSnapshot>::of(nullptr);
-    setProvider(name, cell);
-    return cell;
 }

@@ -4,14 +4,11 @@
 #include "settings/installation_settings.h"
 #include "settings/local_settings.h"
 #include "settings/protected_store.h"
-#include "state/date_time_info.h"
+#include "state/cell_directory.h"
 #include "state/json.h"
-#include "state/logout_reason.h"
-#include "state/state_cell.h"
 #include "state/string_table.h"
 
 #include <QCoro/QCoroTask>
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -82,43 +79,9 @@ public:
     QString getWord(const QString& key) const;
     static const QList<QPair<QString, QString>>& supportedLanguages();
 
-    // Directory of named cells.
-    void setProvider(const QString& name, std::shared_ptr<StateCellBase> cell);
-    std::shared_ptr<StateCellBase> getProvider(const QString& name) const;
-    template <typename T> std::shared_ptr<StateCell<T>> getProvider(const QString& name) const {
-        return std::dynamic_pointer_cast<StateCell<T>>(getProvider(name));
-    }
-    void clearProviders();
-    // Publishes the document or series under the name: into the cell that
-    // is there, so that its watchers see the new value, or a new cell.
-    void publish(const QString& name, Json value);
-    // The document or series cell under the name; an empty one is put there
-    // when there is none, so that a watcher sees the first value published.
-    std::shared_ptr<StateCell<JsonSnapshot>> jsonCell(const QString& name);
-    // Publishes a text (an image, a name) the same way.
-    void publishText(const QString& name, QString text) { publishValue(name, std::move(text)); }
-    // Publishes any other value the same way.
-    template <typename T> void publishValue(const QString& name, T value) {
-        if (const auto cell = getProvider<T>(name)) {
-            cell->set(std::move(value));
-            return;
-        }
-        setProvider(name, StateCell<T>::of(std::move(value)));
-    }
-    // The cell under the name; one holding an empty value is put there when
-    // there is none, so that a watcher sees the first value published.
-    template <typename T> std::shared_ptr<StateCell<T>> valueCell(const QString& name) {
-        if (auto cell = getProvider<T>(name)) {
-            return cell;
-        }
-        auto cell = StateCell<T>::of(T{});
-        setProvider(name, cell);
-        return cell;
-    }
-
-    void createNotifiers();
-    const std::shared_ptr<LogoutReason>& logoutReason() const { return logoutReason_; }
-    const std::shared_ptr<DateTimeInfo>& dateTimeInfo() const { return dateTimeInfo_; }
+    // The named cells, the session's among them.
+    CellDirectory& cells() { return cells_; }
+    const CellDirectory& cells() const { return cells_; }
 
     // The tips document last downloaded.
     JsonSnapshot tipslist() const { return tipslist_; }
@@ -132,8 +95,6 @@ private:
     QString version_;
     QString edition_ = QStringLiteral("Any");
     QString appName_;
-    QHash<QString, std::shared_ptr<StateCellBase>> providers_;
-    std::shared_ptr<LogoutReason> logoutReason_;
-    std::shared_ptr<DateTimeInfo> dateTimeInfo_;
+    CellDirectory cells_;
     JsonSnapshot tipslist_ = JsonValue::snapshot(Json::object());
 };

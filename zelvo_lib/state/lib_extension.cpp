@@ -1,12 +1,6 @@
 #include "state/lib_extension.h"
 
-#include "state/global_access.h"
-
 #include <array>
-
-bool hasProvider(const GlobalAccess& access, const QString& name) {
-    return access.getProvider(name) != nullptr;
-}
 
 QString toImageString(const QString& text) {
     static const std::array<QLatin1StringView, 3> prefixes{

@@ -2,10 +2,7 @@
 
 #include <QString>
 
-class GlobalAccess;
-
 // Whether the directory of named cells has a cell under the name.
-bool hasProvider(const GlobalAccess& access, const QString& name);
 
 // Strips the data-URL prefix of a base64 image text (the first of the PNG,
 // JPEG and GIF prefixes that it contains, every occurrence).

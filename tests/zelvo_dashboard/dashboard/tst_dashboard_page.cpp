@@ -47,8 +47,8 @@ private Q_SLOTS:
 
     // The display stands in the room beside the side panel, a quarter wide.
     void displayFillsTheRoomBesideThePanel() {
-        GlobalAccess::rsys().publish(QString(CellName::layoutSettings),
-                                     parsed(R"({"pattern": "t201", "positionData": {}})"));
+        GlobalAccess::rsys().cells().publish(QString(CellName::layoutSettings),
+                                             parsed(R"({"pattern": "t201", "positionData": {}})"));
         DashboardScreen shown;
         DashboardPage* page = shown.page;
         QTRY_VERIFY(page->stackedPage() != nullptr);
@@ -67,11 +67,12 @@ private Q_SLOTS:
         // A clock value recomputes in place; another layout makes new tiles.
         QWidget* first = maker->tile(1);
         QVERIFY(first);
-        GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 15), QTime(14, 36)));
+        GlobalAccess::rsys().cells().dateTimeInfo()->set(
+            QDateTime(QDate(2024, 3, 15), QTime(14, 36)));
         QCoreApplication::processEvents();
         QCOMPARE(maker->tile(1), first);
-        GlobalAccess::rsys().publish(QString(CellName::layoutSettings),
-                                     parsed(R"({"pattern": "t301", "positionData": {}})"));
+        GlobalAccess::rsys().cells().publish(QString(CellName::layoutSettings),
+                                             parsed(R"({"pattern": "t301", "positionData": {}})"));
         const QPointer<QWidget> replaced(first);
         QTRY_COMPARE(maker->categories().size(), 3);
         QTRY_VERIFY(!replaced);

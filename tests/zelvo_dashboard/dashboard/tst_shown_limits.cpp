@@ -38,7 +38,7 @@ class TestShownLimits : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { initWidgetTests(); }
-    void cleanup() { GlobalAccess::rsys().clearProviders(); }
+    void cleanup() { GlobalAccess::rsys().cells().clear(); }
 
     // The building's tips come first; each keeps its certificates.
     void tipsStopAtTheLimit_data() {
@@ -147,10 +147,10 @@ private Q_SLOTS:
     // name is shown as it is written.
     void locationTextsAreCutAndPlain() {
         const std::string huge(2 * 1024 * 1024, 'N');
-        GlobalAccess::rsys().publish(QString(CellName::buildingSettings),
-                                     Json{{"name", "<b>" + huge},
-                                          {"location", "<i>Harbour</i>"},
-                                          {"size", std::string(200, '9')}});
+        GlobalAccess::rsys().cells().publish(QString(CellName::buildingSettings),
+                                             Json{{"name", "<b>" + huge},
+                                                  {"location", "<i>Harbour</i>"},
+                                                  {"size", std::string(200, '9')}});
         DisplayLocation display(QSize(1920, 1080));
         display.resize(460, 170);
         QCOMPARE(display.nameText().size(), ShownLimits::buildingName);

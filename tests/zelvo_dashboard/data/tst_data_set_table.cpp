@@ -10,7 +10,7 @@
 namespace {
 
 Json published(QLatin1StringView name) {
-    const auto cell = GlobalAccess::rsys().getProvider<JsonSnapshot>(name);
+    const auto cell = GlobalAccess::rsys().cells().find<JsonSnapshot>(name);
     return cell && cell->value() ? *cell->value() : Json();
 }
 
@@ -56,7 +56,7 @@ private Q_SLOTS:
         // An energy use intensity year other than the last 12 months.
         Json energy = published(CellName::energySettings);
         energy["eui_period"] = "0";
-        GlobalAccess::rsys().publish(CellName::energySettings, energy);
+        GlobalAccess::rsys().cells().publish(CellName::energySettings, energy);
         QCoro::waitFor(DashboardData::getWaterData(GlobalAccess::rsys()));
         QCoro::waitFor(DashboardData::getEnergyData(GlobalAccess::rsys()));
     }

@@ -10,7 +10,7 @@
 namespace {
 
 JsonSnapshot documentOf(GlobalAccess& access, QLatin1StringView name) {
-    const auto cell = access.getProvider<JsonSnapshot>(QString(name));
+    const auto cell = access.cells().find<JsonSnapshot>(QString(name));
     return cell ? cell->value() : nullptr;
 }
 
@@ -33,16 +33,17 @@ private Q_SLOTS:
         QTemporaryDir dir;
         {
             GlobalAccess access(testConfig(dir.path()));
-            access.dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", "14:32:10"}});
-            access.publish(CellName::buildingSettings, Json{{"name", "Harbourside"}});
-            access.publish(DataSetName::energy24hState, Json{{"m1", {1, 2, 3}}});
-            access.publishText(CellName::logo, QStringLiteral("data:image/png;base64,AAAA"));
-            access.publishText(CellName::certificates.at(1), QStringLiteral("BBBB"));
-            access.publishValue(QString(CellName::hwbIaq), QStringList{"iaq1", "iaq2"});
-            access.publishValue(QString(CellName::oldestEnergy), qint64(202201010000));
+            access.cells().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", "14:32:10"}});
+            access.cells().publish(CellName::buildingSettings, Json{{"name", "Harbourside"}});
+            access.cells().publish(DataSetName::energy24hState, Json{{"m1", {1, 2, 3}}});
+            access.cells().publishText(CellName::logo,
+                                       QStringLiteral("data:image/png;base64,AAAA"));
+            access.cells().publishText(CellName::certificates.at(1), QStringLiteral("BBBB"));
+            access.cells().publishValue(QString(CellName::hwbIaq), QStringList{"iaq1", "iaq2"});
+            access.cells().publishValue(QString(CellName::oldestEnergy), qint64(202201010000));
             KeptFigures kept(access);
             QVERIFY(kept.save());
-            QCOMPARE(kept.savedAt(), access.dateTimeInfo()->value());
+            QCOMPARE(kept.savedAt(), access.cells().dateTimeInfo()->value());
         }
         GlobalAccess access(testConfig(dir.path()));
         KeptFigures kept(access);
@@ -51,19 +52,19 @@ private Q_SLOTS:
         QVERIFY(*documentOf(access, CellName::buildingSettings) == (Json{{"name", "Harbourside"}}));
         QVERIFY(*documentOf(access, DataSetName::energy24hState) == (Json{{"m1", {1, 2, 3}}}));
         QVERIFY(!documentOf(access, CellName::layoutSettings));
-        QCOMPARE(access.getProvider<QString>(CellName::logo)->value(),
+        QCOMPARE(access.cells().find<QString>(CellName::logo)->value(),
                  QStringLiteral("data:image/png;base64,AAAA"));
-        QCOMPARE(access.getProvider<QString>(CellName::certificates.at(1))->value(), "BBBB");
-        QVERIFY(!access.getProvider<QString>(CellName::certificates.at(0)));
-        QCOMPARE(access.getProvider<QStringList>(CellName::hwbIaq)->value(),
+        QCOMPARE(access.cells().find<QString>(CellName::certificates.at(1))->value(), "BBBB");
+        QVERIFY(!access.cells().find<QString>(CellName::certificates.at(0)));
+        QCOMPARE(access.cells().find<QStringList>(CellName::hwbIaq)->value(),
                  (QStringList{"iaq1", "iaq2"}));
-        QCOMPARE(access.getProvider<qint64>(CellName::oldestEnergy)->value(), 202201010000);
+        QCOMPARE(access.cells().find<qint64>(CellName::oldestEnergy)->value(), 202201010000);
         const QDateTime at(QDate(2024, 3, 15), QTime(14, 32, 10), Qt::UTC);
         QCOMPARE(kept.staleSince()->value(), at);
         QVERIFY(!kept.live());
         // The tiles show the figures at their time; no controller told it.
-        QCOMPARE(access.dateTimeInfo()->value(), at);
-        QVERIFY(!access.dateTimeInfo()->reported());
+        QCOMPARE(access.cells().dateTimeInfo()->value(), at);
+        QVERIFY(!access.cells().dateTimeInfo()->reported());
         QFile file(kept.filePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("passwd"));
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(kept.live());
         QVERIFY(!QFile::exists(kept.filePath()));
         QVERIFY(QFile::exists(kept.filePath() + ".unreadable"));
-        QVERIFY(!access.getProvider(QString(CellName::buildingSettings)));
+        QVERIFY(!access.cells().find(QString(CellName::buildingSettings)));
     }
 
     void oversizedCopyIsSetAside() {
@@ -112,14 +113,14 @@ private Q_SLOTS:
                        "rooms": ["iaq1", 2, null, "iaq3"],
                        "oldest_energy": "soon"})"));
         QVERIFY(kept.restore());
-        QVERIFY(!access.getProvider(QStringLiteral("somethingElse")));
-        QVERIFY(!access.getProvider(QStringLiteral("cert9")));
+        QVERIFY(!access.cells().find(QStringLiteral("somethingElse")));
+        QVERIFY(!access.cells().find(QStringLiteral("cert9")));
         QVERIFY(*documentOf(access, CellName::waterSettings) == (Json{{"meter", Json::array()}}));
-        QVERIFY(!access.getProvider<QString>(CellName::logo));
-        QCOMPARE(access.getProvider<QString>(CellName::certificates.at(0))->value(), "CCCC");
-        QCOMPARE(access.getProvider<QStringList>(CellName::hwbIaq)->value(),
+        QVERIFY(!access.cells().find<QString>(CellName::logo));
+        QCOMPARE(access.cells().find<QString>(CellName::certificates.at(0))->value(), "CCCC");
+        QCOMPARE(access.cells().find<QStringList>(CellName::hwbIaq)->value(),
                  (QStringList{"iaq1", "iaq3"}));
-        QVERIFY(!access.getProvider<qint64>(CellName::oldestEnergy));
+        QVERIFY(!access.cells().find<qint64>(CellName::oldestEnergy));
     }
 };
 

@@ -95,7 +95,7 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         QVERIFY(fixture_.login());
         const Json before = fixture_.stored(document);
-        const JsonSnapshot published = GlobalAccess::rsys().jsonCell(cell)->value();
+        const JsonSnapshot published = GlobalAccess::rsys().cells().jsonCell(cell)->value();
         PageHost host;
         ZelvoPage* page = nullptr;
         std::function<QCoro::Task<bool>()> save;
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(!page->isWaiting());
         QCOMPARE(entered(), edit);
         QVERIFY(fixture_.stored(document) == before);
-        QCOMPARE(GlobalAccess::rsys().jsonCell(cell)->value(), published);
+        QCOMPARE(GlobalAccess::rsys().cells().jsonCell(cell)->value(), published);
 
         fixture_.session().command(QStringLiteral("ng-off save_json"));
         auto accepted = save();
@@ -159,7 +159,7 @@ private Q_SLOTS:
         GlobalAccess& access = GlobalAccess::rsys();
         QVERIFY(fixture_.login());
         QCoro::waitFor(DashboardData::getEnergyData(access));
-        const JsonSnapshot demoSet = access.jsonCell(DataSetName::energy24hState)->value();
+        const JsonSnapshot demoSet = access.cells().jsonCell(DataSetName::energy24hState)->value();
         QCOMPARE(keysOf(demoSet), (QStringList{"em-1", "em-2", "em-3"}));
         {
             PageHost host;
@@ -184,10 +184,10 @@ private Q_SLOTS:
         QCoro::waitFor(DashboardData::getEnergyData(access));
         for (QLatin1StringView name : {DataSetName::energy24hState, DataSetName::energy7dState,
                                        DataSetName::energy12mState, DataSetName::eui12mState}) {
-            QCOMPARE(keysOf(access.jsonCell(name)->value()),
+            QCOMPARE(keysOf(access.cells().jsonCell(name)->value()),
                      (QStringList{QStringLiteral("em-2"), QStringLiteral("em-4")}));
         }
-        const JsonSnapshot set = access.jsonCell(DataSetName::energy24hState)->value();
+        const JsonSnapshot set = access.cells().jsonCell(DataSetName::energy24hState)->value();
         EnergyTileLive tile(tileRequest("energy_ef", QSize(1, 1), "24_hours"));
         QCOMPARE(tile.graphs().size(), 1);
         QVERIFY(qAbs(tile.graphs().first()->values().total - sumOf(set)) < 0.01);

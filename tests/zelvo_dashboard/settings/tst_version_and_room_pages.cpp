@@ -87,7 +87,7 @@ private Q_SLOTS:
                                           {"Boiler Room", Json::array({knownPoint})},
                                           {"Annex", Json::array({knownPoint})}}));
         GlobalAccess& access = GlobalAccess::rsys();
-        const auto hwbCell = access.jsonCell(QString(CellName::hwbIaq));
+        const auto hwbCell = access.cells().jsonCell(QString(CellName::hwbIaq));
         const JsonSnapshot hwbBefore = hwbCell->value();
 
         PageHost host;

@@ -36,7 +36,7 @@ const Json newCarbon =
                 R"("2": {"name": "Gas", "data": [10, 20, 30, 40]}}})");
 
 JsonSnapshot valueOf(QLatin1StringView name) {
-    return GlobalAccess::rsys().jsonCell(QString(name))->value();
+    return GlobalAccess::rsys().cells().jsonCell(QString(name))->value();
 }
 
 } // namespace
@@ -70,7 +70,8 @@ private Q_SLOTS:
             KeptFigures::instance().savedAt().time().toString(QStringLiteral("HH:mm"));
         QVERIFY(QFile::exists(KeptFigures::instance().filePath()));
         const Json keptDay = *valueOf(DataSetName::energy24hState);
-        const QString keptLogo = GlobalAccess::rsys().getProvider<QString>(CellName::logo)->value();
+        const QString keptLogo =
+            GlobalAccess::rsys().cells().find<QString>(CellName::logo)->value();
         QVERIFY(!keptDay.empty());
         QVERIFY(!keptLogo.isEmpty());
 
@@ -86,7 +87,7 @@ private Q_SLOTS:
         QTRY_VERIFY(marker->offline());
         QCOMPARE(marker->text(), word(QStringLiteral("offline_since")).arg(keptAt));
         QVERIFY(*valueOf(DataSetName::energy24hState) == keptDay);
-        QCOMPARE(GlobalAccess::rsys().getProvider<QString>(CellName::logo)->value(), keptLogo);
+        QCOMPARE(GlobalAccess::rsys().cells().find<QString>(CellName::logo)->value(), keptLogo);
         QVERIFY(!KeptFigures::instance().live());
 
         // 90 s later the controller is there again: no touch, no restart.
@@ -151,9 +152,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<DashboardPage*>(navigator_->top()), startTimeout);
         QTRY_VERIFY(KeptFigures::instance().live());
         GlobalAccess& access = GlobalAccess::rsys();
-        const auto carbonCell = access.jsonCell(QString(CellName::carbonSettings));
-        const auto layoutCell = access.jsonCell(QString(CellName::layoutSettings));
-        const auto buildingCell = access.jsonCell(QString(CellName::buildingSettings));
+        const auto carbonCell = access.cells().jsonCell(QString(CellName::carbonSettings));
+        const auto layoutCell = access.cells().jsonCell(QString(CellName::layoutSettings));
+        const auto buildingCell = access.cells().jsonCell(QString(CellName::buildingSettings));
         TileBodyRequest request;
         request.category = QStringLiteral("carbon_fp");
         request.entry = Json{{"width", 3}, {"height", 1}};
@@ -175,10 +176,10 @@ private Q_SLOTS:
         // The last complete year of the controller's clock (2024) and the one before.
         QTRY_VERIFY_WITH_TIMEOUT(tile.graph() && tile.graph()->values().total == 33.0, 15000);
         QCOMPARE(tile.graph()->values().previousTotal, 22.0);
-        QCOMPARE(access.jsonCell(QString(CellName::carbonSettings)), carbonCell);
-        QCOMPARE(access.jsonCell(QString(CellName::layoutSettings)), layoutCell);
+        QCOMPARE(access.cells().jsonCell(QString(CellName::carbonSettings)), carbonCell);
+        QCOMPARE(access.cells().jsonCell(QString(CellName::layoutSettings)), layoutCell);
         QCOMPARE(JsonValue::boolean(*layoutCell->value(), "changed"), true);
-        QCOMPARE(access.jsonCell(QString(CellName::buildingSettings)), buildingCell);
+        QCOMPARE(access.cells().jsonCell(QString(CellName::buildingSettings)), buildingCell);
         QCOMPARE(JsonValue::text(*buildingCell->value(), "name"), "Renamed Tower");
     }
 

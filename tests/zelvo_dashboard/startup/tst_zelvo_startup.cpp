@@ -87,14 +87,16 @@ private Q_SLOTS:
         QTRY_COMPARE(navigator_->count(), 1);
         GlobalAccess& access = GlobalAccess::rsys();
         for (const QLatin1StringView name : CellName::certificates) {
-            const auto cell = access.getProvider<QString>(name);
+            const auto cell = access.cells().find<QString>(name);
             QVERIFY2(cell && !cell->value().isEmpty(), name.data());
         }
-        QVERIFY(!access.getProvider<QString>(CellName::logo)->value().isEmpty());
-        QVERIFY(access.getProvider<qint64>(CellName::oldestEnergy)->value() > 0);
-        const JsonSnapshot info = access.jsonCell(QString(CellName::controllerInfo))->value();
+        QVERIFY(!access.cells().find<QString>(CellName::logo)->value().isEmpty());
+        QVERIFY(access.cells().find<qint64>(CellName::oldestEnergy)->value() > 0);
+        const JsonSnapshot info =
+            access.cells().jsonCell(QString(CellName::controllerInfo))->value();
         QVERIFY(info && !info->empty());
-        const JsonSnapshot day = access.jsonCell(QString(DataSetName::energy24hState))->value();
+        const JsonSnapshot day =
+            access.cells().jsonCell(QString(DataSetName::energy24hState))->value();
         QVERIFY(day && !day->empty());
         QVERIFY(ModalOverlay::openOn(&screen_).isEmpty());
     }
@@ -139,10 +141,10 @@ private Q_SLOTS:
         GlobalAccess& access = GlobalAccess::rsys();
         // The tips display watches the certificate cells; none holds a picture.
         for (const QLatin1StringView name : CellName::certificates) {
-            const auto cell = access.getProvider<QString>(name);
+            const auto cell = access.cells().find<QString>(name);
             QVERIFY(!cell || cell->value().isEmpty());
         }
-        const auto logo = access.getProvider<QString>(CellName::logo);
+        const auto logo = access.cells().find<QString>(CellName::logo);
         QVERIFY(logo && logo->value().isEmpty());
         for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
             QFile file(images.filePath(it.key()));
@@ -163,8 +165,8 @@ private Q_SLOTS:
         QTest::qWait(3000);
         QCOMPARE(navigator_->top(), other);
         QCOMPARE(navigator_->count(), 1);
-        QVERIFY(!GlobalAccess::rsys().getProvider<QString>(CellName::logo));
-        QVERIFY(!GlobalAccess::rsys().getProvider<JsonSnapshot>(CellName::controllerInfo));
+        QVERIFY(!GlobalAccess::rsys().cells().find<QString>(CellName::logo));
+        QVERIFY(!GlobalAccess::rsys().cells().find<JsonSnapshot>(CellName::controllerInfo));
     }
 
     // After a power cycle the stored language's number and date formats come
@@ -323,18 +325,22 @@ private Q_SLOTS:
         // On the dashboard the controller's clock asks: at midnight only.
         DisplayTips shown(GlobalAccess::rsys());
         fixture_.command(QStringLiteral("tips-version 10"));
-        GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 15), QTime(23, 59)));
+        GlobalAccess::rsys().cells().dateTimeInfo()->set(
+            QDateTime(QDate(2024, 3, 15), QTime(23, 59)));
         QTest::qWait(300);
         QCOMPARE(version(GlobalAccess::rsys().tipslist()), 9);
-        GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 16), QTime(0, 0)));
+        GlobalAccess::rsys().cells().dateTimeInfo()->set(
+            QDateTime(QDate(2024, 3, 16), QTime(0, 0)));
         QTRY_COMPARE(version(GlobalAccess::rsys().tipslist()), 10);
 
         // Once a day, whatever else the first minute brings.
         fixture_.command(QStringLiteral("tips-version 11"));
-        GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 16), QTime(0, 0, 30)));
+        GlobalAccess::rsys().cells().dateTimeInfo()->set(
+            QDateTime(QDate(2024, 3, 16), QTime(0, 0, 30)));
         QTest::qWait(300);
         QCOMPARE(version(GlobalAccess::rsys().tipslist()), 10);
-        GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 17), QTime(0, 0, 1)));
+        GlobalAccess::rsys().cells().dateTimeInfo()->set(
+            QDateTime(QDate(2024, 3, 17), QTime(0, 0, 1)));
         QTRY_COMPARE(version(GlobalAccess::rsys().tipslist()), 11);
     }
 

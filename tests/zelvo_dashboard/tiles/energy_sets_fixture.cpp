@@ -52,31 +52,31 @@ void setClock(const char* date, const char* time) {
     Json map = Json::object();
     map["date"] = date;
     map["time"] = time;
-    QVERIFY(GlobalAccess::rsys().dateTimeInfo()->set(map));
+    QVERIFY(GlobalAccess::rsys().cells().dateTimeInfo()->set(map));
 }
 
 void publishAll(bool euiOnTile1, const char* size) {
     using namespace DataSetName;
     GlobalAccess& access = GlobalAccess::rsys();
     setClock("2024-03-16", "10:30:00");
-    access.setProvider(QString(CellName::oldestEnergy), StateCell<qint64>::of(202202010000));
-    access.publish(CellName::energySettings, energyDocument(euiOnTile1));
-    access.publish(CellName::buildingSettings, buildingDocument(size));
-    access.publish(energy24hState, hours(10));
-    access.publish(energy24hPrevState, hours(12));
-    access.publish(energy7dState, days(QDate(2024, 3, 9), 7, 200));
-    access.publish(energy7dPrevState, days(QDate(2024, 3, 2), 7, 210));
-    access.publish(energy30dState, days(QDate(2024, 2, 15), 30, 200));
-    access.publish(energy30dPrevState, days(QDate(2024, 1, 16), 30, 190));
-    access.publish(energy12mState, months(QDate(2023, 3, 1), 13, 6000));
-    access.publish(energy12mPrevState, months(QDate(2022, 3, 1), 13, 6100));
+    access.cells().set(QString(CellName::oldestEnergy), StateCell<qint64>::of(202202010000));
+    access.cells().publish(CellName::energySettings, energyDocument(euiOnTile1));
+    access.cells().publish(CellName::buildingSettings, buildingDocument(size));
+    access.cells().publish(energy24hState, hours(10));
+    access.cells().publish(energy24hPrevState, hours(12));
+    access.cells().publish(energy7dState, days(QDate(2024, 3, 9), 7, 200));
+    access.cells().publish(energy7dPrevState, days(QDate(2024, 3, 2), 7, 210));
+    access.cells().publish(energy30dState, days(QDate(2024, 2, 15), 30, 200));
+    access.cells().publish(energy30dPrevState, days(QDate(2024, 1, 16), 30, 190));
+    access.cells().publish(energy12mState, months(QDate(2023, 3, 1), 13, 6000));
+    access.cells().publish(energy12mPrevState, months(QDate(2022, 3, 1), 13, 6100));
     // 13 months of 80,000 kWh over 5200 sqm: exactly 200 kWh/sqm.
     Json year = Json::object();
     for (int month = 0; month < 13; ++month) {
         year[QDate(2023, 3, 1).addMonths(month).toString(QStringLiteral("yyyyMM")).toStdString()] =
             80000;
     }
-    access.publish(eui12mState, Json{{"em-1", year}});
+    access.cells().publish(eui12mState, Json{{"em-1", year}});
 }
 
 } // namespace EnergySets

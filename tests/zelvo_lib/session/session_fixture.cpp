@@ -60,7 +60,7 @@ void SessionFixture::endSession() {
         controller->logout();
     }
     GlobalAccess::rsys().setCurrent(nullptr);
-    GlobalAccess::rsys().clearProviders();
+    GlobalAccess::rsys().cells().clear();
     QTest::qWait(50); // let disposed connections go
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 Json document(QLatin1StringView name) {
-    const auto cell = GlobalAccess::rsys().getProvider<JsonSnapshot>(name);
+    const auto cell = GlobalAccess::rsys().cells().find<JsonSnapshot>(name);
     return cell && cell->value() ? *cell->value() : Json();
 }
 
@@ -67,12 +67,12 @@ private Q_SLOTS:
         for (const auto name :
              {CellName::layoutSettings, CellName::buildingSettings, CellName::energySettings,
               CellName::carbonSettings, CellName::waterSettings}) {
-            QVERIFY2(hasProvider(GlobalAccess::rsys(), name), name.data());
+            QVERIFY2(GlobalAccess::rsys().cells().contains(name), name.data());
         }
         QVERIFY(!controller->api().points().pointIdList().isEmpty());
         QVERIFY(TimeWatchdog::instance().isActive());
         // The login reply's clock and the controller's own name reach the program.
-        QCOMPARE(GlobalAccess::rsys().dateTimeInfo()->value().date(), QDate(2024, 3, 15));
+        QCOMPARE(GlobalAccess::rsys().cells().dateTimeInfo()->value().date(), QDate(2024, 3, 15));
         QCOMPARE(controller->identity().name, fixture.sim().identity().name);
         const auto stored = GlobalAccess::rsys().selectedControllerInfo();
         QVERIFY(stored && (*stored)["name"] == fixture.sim().identity().name.toStdString());
@@ -135,7 +135,7 @@ private Q_SLOTS:
         const Json lamp = points.pointData(last);
         QVERIFY(lamp["name"] == "Floor lamp " + std::to_string(lamps));
         QVERIFY(!lamp.contains("zone") && !lamp.contains("address"));
-        QVERIFY(hasProvider(GlobalAccess::rsys(), CellName::waterSettings));
+        QVERIFY(GlobalAccess::rsys().cells().contains(CellName::waterSettings));
     }
 
     void unreadableLayoutStaysUnpublished() {
@@ -144,12 +144,12 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(QDir(fixture.sim().stateDir())
                                   .filePath(QStringLiteral("documents/") +
                                             DocumentStore::fileName("demo_db_layout.json"))));
-        GlobalAccess::rsys().clearProviders();
+        GlobalAccess::rsys().cells().clear();
         const auto controller = fixture.controller();
         QVERIFY(SessionFixture::login(*controller));
-        QVERIFY(!hasProvider(GlobalAccess::rsys(), CellName::layoutSettings));
-        QVERIFY(hasProvider(GlobalAccess::rsys(), CellName::buildingSettings));
-        QVERIFY(hasProvider(GlobalAccess::rsys(), CellName::waterSettings));
+        QVERIFY(!GlobalAccess::rsys().cells().contains(CellName::layoutSettings));
+        QVERIFY(GlobalAccess::rsys().cells().contains(CellName::buildingSettings));
+        QVERIFY(GlobalAccess::rsys().cells().contains(CellName::waterSettings));
     }
 
     void requestsAndReductions() {
@@ -245,7 +245,7 @@ private Q_SLOTS:
         }
         const auto controller = fixture.controller();
         QVERIFY(!SessionFixture::login(*controller, passwd));
-        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), reason);
+        QCOMPARE(GlobalAccess::rsys().cells().logoutReason()->value(), reason);
         QTest::qWait(500); // longer than any reconnection delay
         QCOMPARE(controller->loginStatus()->value(), "logout");
         QVERIFY(!controller->activeConnection());
@@ -264,12 +264,12 @@ private Q_SLOTS:
         QObject context;
         QCoro::connect(controller->login(QStringLiteral("demo"), QStringLiteral("demo")), &context,
                        [](bool) {});
-        QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().logoutReason()->value(),
+        QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().cells().logoutReason()->value(),
                                   QStringLiteral("settings_over_budget"), wait);
         // The fault was for one reply: the next attempt gets going.
         QTRY_COMPARE_WITH_TIMEOUT(controller->loginStatus()->value(), QStringLiteral("login"),
                                   wait);
-        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), QString());
+        QCOMPARE(GlobalAccess::rsys().cells().logoutReason()->value(), QString());
     }
 
     void unreachableControllerGivesUpAfterThreeAttempts() {
@@ -280,7 +280,7 @@ private Q_SLOTS:
         ControllerPorts::current().localWebSocket = refusing.serverPort();
         QVERIFY(!SessionFixture::login(*controller));
         QCOMPARE(refusing.attempts, 3);
-        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), "connection_timeout");
+        QCOMPARE(GlobalAccess::rsys().cells().logoutReason()->value(), "connection_timeout");
     }
 
     // A peer that takes the socket and then stays silent costs one bounded
@@ -308,7 +308,7 @@ private Q_SLOTS:
         controller->loginStatus()->watch(
             &context, [&] { statuses.append(controller->loginStatus()->value()); });
         QVERIFY(!SessionFixture::login(*controller));
-        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), reason);
+        QCOMPARE(GlobalAccess::rsys().cells().logoutReason()->value(), reason);
         QCOMPARE(statuses.last(), "logout");
 
         // Answered again, the next login goes through.
@@ -376,9 +376,10 @@ private Q_SLOTS:
         const auto controller = fixture.controller();
         QVERIFY(SessionFixture::login(*controller));
         QTest::qWait(1500);
-        QCOMPARE(GlobalAccess::rsys().logoutReason()->value(), ""); // time events keep it alive
+        QCOMPARE(GlobalAccess::rsys().cells().logoutReason()->value(),
+                 ""); // time events keep it alive
         fixture.command("time-events stop");
-        QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().logoutReason()->value(),
+        QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().cells().logoutReason()->value(),
                                   SessionFixture::watchdogReason, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(controller->loginStatus()->value(), "login", 5000);
     }

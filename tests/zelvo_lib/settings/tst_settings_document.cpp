@@ -51,11 +51,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         GlobalAccess access(testConfig(dir.path()));
         QVERIFY(!SettingsDocument::fromCell(access, "energySettings"));
-        access.publish("energySettings", Json::parse(R"({"meter": ["em-1"]})"));
+        access.cells().publish("energySettings", Json::parse(R"({"meter": ["em-1"]})"));
         const auto document = SettingsDocument::fromCell(access, "energySettings");
         QVERIFY(document);
         QCOMPARE(document->list("meter"), QStringList{"em-1"});
-        access.setProvider("waterSettings", StateCell<JsonSnapshot>::of(nullptr));
+        access.cells().set("waterSettings", StateCell<JsonSnapshot>::of(nullptr));
         QVERIFY(SettingsDocument::fromCell(access, "waterSettings")->isEmpty());
     }
 
@@ -64,7 +64,7 @@ private Q_SLOTS:
         GlobalAccess access(testConfig(dir.path()));
         QVERIFY(!QCoro::waitFor(
             SettingsDocument::save(access, "demo_db_water.json", "waterSettings", Json::object())));
-        QVERIFY(!access.getProvider("waterSettings"));
+        QVERIFY(!access.cells().find("waterSettings"));
     }
 };
 

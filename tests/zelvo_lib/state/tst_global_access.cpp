@@ -52,7 +52,7 @@ private Q_SLOTS:
         QVERIFY(access.localSettings().isLoaded());
         QVERIFY(!access.localSettings().privateKeyPem().isEmpty());
         QVERIFY(!access.current());
-        QVERIFY(access.logoutReason()->value().isEmpty());
+        QVERIFY(access.cells().logoutReason()->value().isEmpty());
     }
 
     void languageAndUnitGoThroughTheTable() {

@@ -64,22 +64,22 @@ private Q_SLOTS:
         QTemporaryDir dir;
         GlobalAccess access(testConfig(dir.path()));
         auto old = StateCell<QString>::of(QStringLiteral("old"));
-        access.setProvider(CellName::logo, old);
+        access.cells().set(CellName::logo, old);
         QObject context;
         int notified = 0;
         old->watch(&context, [&notified] { ++notified; });
 
         auto fresh = StateCell<QString>::of(QStringLiteral("new"));
-        access.setProvider(CellName::logo, fresh);
+        access.cells().set(CellName::logo, fresh);
         QCOMPARE(notified, 0);
-        QCOMPARE(access.getProvider<QString>(CellName::logo), fresh);
-        QCOMPARE(access.getProvider<QString>(CellName::logo)->value(), QStringLiteral("new"));
-        QVERIFY(!access.getProvider<int>(CellName::logo)); // wrong type counts as absent
-        QVERIFY(!access.getProvider(QStringLiteral("unknown")));
+        QCOMPARE(access.cells().find<QString>(CellName::logo), fresh);
+        QCOMPARE(access.cells().find<QString>(CellName::logo)->value(), QStringLiteral("new"));
+        QVERIFY(!access.cells().find<int>(CellName::logo)); // wrong type counts as absent
+        QVERIFY(!access.cells().find(QStringLiteral("unknown")));
 
-        QVERIFY(hasProvider(access, CellName::logo));
-        access.clearProviders();
-        QVERIFY(!hasProvider(access, CellName::logo));
+        QVERIFY(access.cells().contains(CellName::logo));
+        access.cells().clear();
+        QVERIFY(!access.cells().contains(CellName::logo));
         QCOMPARE(old->value(), QStringLiteral("old")); // cells outlive the directory entry
     }
 
@@ -87,22 +87,22 @@ private Q_SLOTS:
         QTemporaryDir dir;
         GlobalAccess access(testConfig(dir.path()));
         // A watcher may come before the first value.
-        const auto cell = access.jsonCell(QStringLiteral("energy24hState"));
+        const auto cell = access.cells().jsonCell(QStringLiteral("energy24hState"));
         QVERIFY(!cell->value());
         QObject context;
         int notified = 0;
         cell->watch(&context, [&notified] { ++notified; });
 
-        access.publish(QStringLiteral("energy24hState"), Json::object({{"a", 1}}));
-        access.publish(QStringLiteral("energy24hState"), Json::object({{"a", 2}}));
+        access.cells().publish(QStringLiteral("energy24hState"), Json::object({{"a", 1}}));
+        access.cells().publish(QStringLiteral("energy24hState"), Json::object({{"a", 2}}));
         QCOMPARE(notified, 2);
-        QCOMPARE(access.jsonCell(QStringLiteral("energy24hState")), cell);
+        QCOMPARE(access.cells().jsonCell(QStringLiteral("energy24hState")), cell);
         QVERIFY(cell->value()->at("a") == Json(2));
 
         // A cell of another type under the name is replaced, not written.
-        access.setProvider(CellName::logo, StateCell<QString>::of(QStringLiteral("x")));
-        access.publish(CellName::logo, Json::object());
-        QVERIFY(access.getProvider<JsonSnapshot>(CellName::logo));
+        access.cells().set(CellName::logo, StateCell<QString>::of(QStringLiteral("x")));
+        access.cells().publish(CellName::logo, Json::object());
+        QVERIFY(access.cells().find<JsonSnapshot>(CellName::logo));
     }
 
     void toImageString_data() {

@@ -383,8 +383,8 @@ private Q_SLOTS:
     void pagesFollowTheCurrentControllersLogin() {
         GlobalAccess& access = GlobalAccess::rsys();
         auto controller = std::make_shared<ZelvoController>(
-            std::make_shared<IdleProcess>(), access.logoutReason(), access.dateTimeInfo(),
-            ConnectionSettings{}, ZelvoControllerIdentity{});
+            std::make_shared<IdleProcess>(), access.cells().logoutReason(),
+            access.cells().dateTimeInfo(), ConnectionSettings{}, ZelvoControllerIdentity{});
         controller->loginStatus()->set(QStringLiteral("login"));
         access.setCurrent(controller);
         PartsPage page(ZelvoFunctions::FL_FUTURE);
@@ -402,8 +402,8 @@ private Q_SLOTS:
 
         // A new login makes a new controller: the page follows the new one.
         auto next = std::make_shared<ZelvoController>(
-            std::make_shared<IdleProcess>(), access.logoutReason(), access.dateTimeInfo(),
-            ConnectionSettings{}, ZelvoControllerIdentity{});
+            std::make_shared<IdleProcess>(), access.cells().logoutReason(),
+            access.cells().dateTimeInfo(), ConnectionSettings{}, ZelvoControllerIdentity{});
         next->loginStatus()->set(QStringLiteral("login"));
         access.setCurrent(next);
         page.refreshPage();

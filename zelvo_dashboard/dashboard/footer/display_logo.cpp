@@ -44,12 +44,12 @@ DisplayLogo::DisplayLogo(GlobalAccess& access, QSize screen, QWidget* parent)
     row_->setSpacing(0);
     connect(maker_, &MakerLogoButton::longPressed, unlock_, &UnlockDialog::open);
     // Also before the first load, which may come later (a display started offline).
-    access_.valueCell<QString>(QString(CellName::logo))->watch(this, [this] { build(); });
+    access_.cells().valueCell<QString>(QString(CellName::logo))->watch(this, [this] { build(); });
     build();
 }
 
 void DisplayLogo::build() {
-    const auto cell = access_.getProvider<QString>(QString(CellName::logo));
+    const auto cell = access_.cells().find<QString>(QString(CellName::logo));
     const QString text = cell ? cell->value() : QString();
     if (built_ && text == logoText_) {
         return;

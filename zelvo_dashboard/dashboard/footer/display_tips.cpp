@@ -59,12 +59,13 @@ DisplayTips::DisplayTips(GlobalAccess& access, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(slideshow_);
     TipsDownload::instance().changed()->watch(this, [this] { build(); });
-    access_.jsonCell(QString(CellName::buildingSettings))->watch(this, [this] { build(); });
+    access_.cells().jsonCell(QString(CellName::buildingSettings))->watch(this, [this] { build(); });
     // Also before the first load, which may come later (a display started offline).
     for (const QLatin1StringView name : CellName::certificates) {
-        access_.valueCell<QString>(name)->watch(this, [this] { build(); });
+        access_.cells().valueCell<QString>(name)->watch(this, [this] { build(); });
     }
-    access_.dateTimeInfo()->watch(this, [this] { onClock(access_.dateTimeInfo()->value()); });
+    access_.cells().dateTimeInfo()->watch(
+        this, [this] { onClock(access_.cells().dateTimeInfo()->value()); });
     build();
 }
 
@@ -88,7 +89,7 @@ QSize DisplayTips::certificateArea() const {
 bool DisplayTips::decodeCertificates() {
     QStringList texts;
     for (const QLatin1StringView name : CellName::certificates) {
-        const auto cell = access_.getProvider<QString>(name);
+        const auto cell = access_.cells().find<QString>(name);
         texts.append(cell ? cell->value() : QString());
     }
     const QSize area = certificateArea();
@@ -131,7 +132,8 @@ void DisplayTips::resizeEvent(QResizeEvent* event) {
 }
 
 void DisplayTips::build() {
-    const JsonSnapshot building = access_.jsonCell(QString(CellName::buildingSettings))->value();
+    const JsonSnapshot building =
+        access_.cells().jsonCell(QString(CellName::buildingSettings))->value();
     const JsonSnapshot store = access_.tipslist();
     const bool newImages = decodeCertificates();
     const QList<Slide> next =

@@ -83,7 +83,7 @@ DisplayDateTime::DisplayDateTime(QSize screenSize, QWidget* parent)
     marker_->setObjectName(QStringLiteral("marker"));
     date_ = TileParts::text(QFont(), white, this);
     date_->setObjectName(QStringLiteral("date"));
-    GlobalAccess::rsys().dateTimeInfo()->watch(this, [this] { showClock(); });
+    GlobalAccess::rsys().cells().dateTimeInfo()->watch(this, [this] { showClock(); });
     pcClock_.setSingleShot(true);
     connect(&pcClock_, &QTimer::timeout, this, &DisplayDateTime::showClock);
     showClock();
@@ -166,7 +166,7 @@ void DisplayDateTime::resizeEvent(QResizeEvent* event) {
 }
 
 QDateTime DisplayDateTime::clock() {
-    const auto& info = GlobalAccess::rsys().dateTimeInfo();
+    const auto& info = GlobalAccess::rsys().cells().dateTimeInfo();
     if (info->reported()) {
         pcClock_.stop();
         return info->value();

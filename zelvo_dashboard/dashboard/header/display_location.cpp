@@ -67,9 +67,13 @@ DisplayLocation::DisplayLocation(QSize screenSize, QWidget* parent)
     areaLabel_->setObjectName(QStringLiteral("area"));
 
     GlobalAccess& access = GlobalAccess::rsys();
-    access.jsonCell(QString(CellName::buildingSettings))->watch(this, [this] { recompute(); });
+    access.cells().jsonCell(QString(CellName::buildingSettings))->watch(this, [this] {
+        recompute();
+    });
     // Also before the first load, which may come later (a display started offline).
-    access.jsonCell(QString(CellName::controllerInfo))->watch(this, [this] { recompute(); });
+    access.cells().jsonCell(QString(CellName::controllerInfo))->watch(this, [this] {
+        recompute();
+    });
     recompute();
 }
 
@@ -114,15 +118,15 @@ void DisplayLocation::resizeEvent(QResizeEvent* event) {
 
 void DisplayLocation::recompute() {
     GlobalAccess& access = GlobalAccess::rsys();
-    const auto buildingCell = access.jsonCell(QString(CellName::buildingSettings));
+    const auto buildingCell = access.cells().jsonCell(QString(CellName::buildingSettings));
     const JsonSnapshot building = buildingCell->value();
-    const auto infoCell = access.getProvider<JsonSnapshot>(QString(CellName::controllerInfo));
+    const auto infoCell = access.cells().find<JsonSnapshot>(QString(CellName::controllerInfo));
     const Json completed =
         completeBuilding(documentOf(building), documentOf(infoCell ? infoCell->value() : nullptr));
     if (building && building->is_object() && completed != *building) {
         // Later readers (the energy intensity) take the completed document.
         // Completing it again changes nothing, so this publishes only once.
-        access.publish(QString(CellName::buildingSettings), completed);
+        access.cells().publish(QString(CellName::buildingSettings), completed);
     }
     // Measured at up to thirty sizes on each arrangement: cut to what the
     // editor allows first.

@@ -47,14 +47,13 @@ OfflineMarker::OfflineMarker(QSize screenSize, QWidget* parent)
 
     sinceClock_.start();
     GlobalAccess& access = GlobalAccess::rsys();
-    access.dateTimeInfo()->watch(this, [this] {
+    access.cells().dateTimeInfo()->watch(this, [this] {
         sinceClock_.restart();
         check();
     });
     KeptFigures::instance().staleSince()->watch(this, [this] { check(); });
-    std::static_pointer_cast<StateCell<QString>>(access.logoutReason())->watch(this, [this] {
-        check();
-    });
+    std::static_pointer_cast<StateCell<QString>>(access.cells().logoutReason())
+        ->watch(this, [this] { check(); });
     recheck_.setInterval(SessionTimings::offlineAfter() / checksPerLimit);
     connect(&recheck_, &QTimer::timeout, this, &OfflineMarker::check);
     recheck_.start();
@@ -74,10 +73,10 @@ void OfflineMarker::check() {
     offline_ = !ready || silent || stale.isValid();
     if (offline_) {
         GlobalAccess& access = GlobalAccess::rsys();
-        const QDateTime since = stale.isValid() ? stale : access.dateTimeInfo()->value();
+        const QDateTime since = stale.isValid() ? stale : access.cells().dateTimeInfo()->value();
         QString text = word(QStringLiteral("offline_since"))
                            .arg(since.time().toString(QStringLiteral("HH:mm")));
-        const QString reason = access.logoutReason()->value();
+        const QString reason = access.cells().logoutReason()->value();
         if (!ready &&
             (CommandHandler::isAccountError(reason) || StatePreparing::isFailure(reason))) {
             text += QStringLiteral(" \u00b7 ") + word(reason);

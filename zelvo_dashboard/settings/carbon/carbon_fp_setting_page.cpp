@@ -116,7 +116,7 @@ void CarbonFpSettingPage::setUp() {
     const Json* levelData = JsonValue::member(document_, "levelData");
     Json levels = levelData && levelData->is_object() ? *levelData : Json::object();
 
-    const int thisYear = GlobalAccess::rsys().dateTimeInfo()->value().date().year();
+    const int thisYear = GlobalAccess::rsys().cells().dateTimeInfo()->value().date().year();
     const int shownFirst = thisYear - (CarbonLevelTable::yearCount - 1);
     for (int offset = 0; offset < CarbonLevelTable::yearCount; ++offset) {
         years_.append(QString::number(shownFirst + offset));

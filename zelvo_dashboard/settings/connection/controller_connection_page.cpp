@@ -318,7 +318,7 @@ QCoro::Task<> ControllerConnectionPage::login() {
     loggingIn_ = true;
     showWaitingScreen();
     GlobalAccess& access = GlobalAccess::rsys();
-    access.clearProviders();
+    access.cells().clear();
     if (const auto controller = access.current()) {
         controller->logout();
     }
@@ -367,7 +367,7 @@ QCoro::Task<> ControllerConnectionPage::login() {
     }
     if (controller) {
         // The reason the attempt ended stays for the hub to show.
-        controller->logout(GlobalAccess::rsys().logoutReason()->value());
+        controller->logout(GlobalAccess::rsys().cells().logoutReason()->value());
     }
     if (self) {
         self->loggingIn_ = false;

@@ -117,11 +117,11 @@ void SettingPage::main() {
         QCoro::connect(checkUnlockPassword(), this, [] {});
     }
     if (controller) {
-        watch(std::static_pointer_cast<StateCell<QDateTime>>(access.dateTimeInfo()));
+        watch(std::static_pointer_cast<StateCell<QDateTime>>(access.cells().dateTimeInfo()));
     } else {
         ConsoleLog::line(QStringLiteral("no controller connected"));
     }
-    watch(std::static_pointer_cast<StateCell<QString>>(access.logoutReason()));
+    watch(std::static_pointer_cast<StateCell<QString>>(access.cells().logoutReason()));
     watch(refreshCell());
     setSideMenuWidth(pageSize().width() / 4);
     disconnectedIcon_->setVisible(disconnected_);
@@ -217,7 +217,7 @@ void SettingPage::showEntries() {
     for (QWidget* line : std::as_const(connectedDividers_)) {
         line->setVisible(connected);
     }
-    const QString reason = GlobalAccess::rsys().logoutReason()->value();
+    const QString reason = GlobalAccess::rsys().cells().logoutReason()->value();
     reason_->setText(reason.isEmpty() ? QString() : word(reason));
     reason_->setVisible(!reason.isEmpty());
 }
@@ -263,14 +263,15 @@ QCoro::Task<> SettingPage::openBuildingInfo() {
 
 void SettingPage::openLayoutEditor() {
     GlobalAccess& access = GlobalAccess::rsys();
-    if (!access.getProvider(QString(CellName::layoutSettings))) {
-        access.publish(CellName::layoutSettings, Json::object());
+    if (!access.cells().find(QString(CellName::layoutSettings))) {
+        access.cells().publish(CellName::layoutSettings, Json::object());
     }
     pushPage(new LayoutEditPage);
 }
 
 ModalOverlay* SettingPage::showControllerDialog() {
-    const JsonSnapshot info = GlobalAccess::rsys().jsonCell(CellName::controllerInfo)->value();
+    const JsonSnapshot info =
+        GlobalAccess::rsys().cells().jsonCell(CellName::controllerInfo)->value();
     auto* content = new QWidget;
     auto* form = new QFormLayout(content);
     form->setContentsMargins(0, 0, 0, 0);
@@ -297,7 +298,7 @@ ModalOverlay* SettingPage::showControllerDialog() {
 
 void SettingPage::restart() {
     GlobalAccess& access = GlobalAccess::rsys();
-    access.clearProviders();
+    access.cells().clear();
     if (const auto controller = access.current()) {
         controller->logout();
     }
@@ -313,6 +314,6 @@ QCoro::Task<> SettingPage::exit() {
     if (!self || confirmed != true) {
         co_return;
     }
-    GlobalAccess::rsys().clearProviders();
+    GlobalAccess::rsys().cells().clear();
     QCoreApplication::exit(0);
 }

@@ -29,7 +29,7 @@ Json documentOf(const GlobalAccess& access, QLatin1StringView cellName) {
 }
 
 bool hasRoomData(const GlobalAccess& access) {
-    const auto cell = access.getProvider<QStringList>(QString(CellName::hwbIaq));
+    const auto cell = access.cells().find<QStringList>(QString(CellName::hwbIaq));
     const std::shared_ptr<ZelvoController> controller = access.current();
     if (!cell || !controller) {
         return false;

@@ -20,7 +20,7 @@ HealthWbTileLive::HealthWbTileLive(const TileBodyRequest& request, QWidget* pare
         slideshow_->hide();
         return;
     }
-    GlobalAccess::rsys().dateTimeInfo()->watch(this, [this] { recompute(); });
+    GlobalAccess::rsys().cells().dateTimeInfo()->watch(this, [this] { recompute(); });
     recompute();
 }
 
@@ -37,7 +37,7 @@ int HealthWbTileLive::roomsPerPage(QSize dimensions) {
 }
 
 void HealthWbTileLive::recompute() {
-    const auto cell = GlobalAccess::rsys().getProvider<QStringList>(QString(CellName::hwbIaq));
+    const auto cell = GlobalAccess::rsys().cells().find<QStringList>(QString(CellName::hwbIaq));
     if (cell != roomsCell_) {
         disconnect(roomsWatch_);
         roomsCell_ = cell;

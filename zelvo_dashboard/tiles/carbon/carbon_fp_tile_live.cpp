@@ -25,12 +25,15 @@ CarbonFpTileLive::CarbonFpTileLive(const TileBodyRequest& request, QWidget* pare
     layout_ = new QBoxLayout(vertical_ ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    GlobalAccess::rsys().jsonCell(CellName::carbonSettings)->watch(this, [this] { build(); });
+    GlobalAccess::rsys().cells().jsonCell(CellName::carbonSettings)->watch(this, [this] {
+        build();
+    });
     build();
 }
 
 void CarbonFpTileLive::build() {
-    const JsonSnapshot value = GlobalAccess::rsys().jsonCell(CellName::carbonSettings)->value();
+    const JsonSnapshot value =
+        GlobalAccess::rsys().cells().jsonCell(CellName::carbonSettings)->value();
     if (shown_ && value == *shown_) {
         return;
     }

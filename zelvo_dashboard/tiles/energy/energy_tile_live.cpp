@@ -24,11 +24,11 @@ const Json& documentOf(const JsonSnapshot& snapshot) {
 }
 
 JsonSnapshot valueOf(QLatin1StringView cell) {
-    return GlobalAccess::rsys().jsonCell(cell)->value();
+    return GlobalAccess::rsys().cells().jsonCell(cell)->value();
 }
 
 qint64 oldestRecord() {
-    const auto cell = GlobalAccess::rsys().getProvider<qint64>(QString(CellName::oldestEnergy));
+    const auto cell = GlobalAccess::rsys().cells().find<qint64>(QString(CellName::oldestEnergy));
     return cell ? cell->value() : 0;
 }
 
@@ -54,13 +54,15 @@ EnergyTileLive::EnergyTileLive(const TileBodyRequest& request, QWidget* parent)
     layout_->addWidget(euiPart_, 1);
 
     GlobalAccess& access = GlobalAccess::rsys();
-    access.dateTimeInfo()->watch(this, [this] { onClock(); });
+    access.cells().dateTimeInfo()->watch(this, [this] { onClock(); });
     for (const QLatin1StringView document :
          {CellName::energySettings, CellName::buildingSettings}) {
-        access.jsonCell(document)->watch(this, [this] { build(); });
+        access.cells().jsonCell(document)->watch(this, [this] { build(); });
     }
     // Also before the first load, which may come later (a display started offline).
-    access.valueCell<qint64>(QString(CellName::oldestEnergy))->watch(this, [this] { build(); });
+    access.cells().valueCell<qint64>(QString(CellName::oldestEnergy))->watch(this, [this] {
+        build();
+    });
     for (const EnergyPeriodCells::Cells& cells : EnergyPeriodCells::all) {
         if (TilePeriod::shows(period_, cells.period)) {
             detectDataChange(cells.current);
@@ -105,7 +107,7 @@ void EnergyTileLive::build() {
     const JsonSnapshot energy = valueOf(CellName::energySettings);
     const Json& document = documentOf(energy);
     const qint64 oldest = oldestRecord();
-    const QDateTime now = GlobalAccess::rsys().dateTimeInfo()->value();
+    const QDateTime now = GlobalAccess::rsys().cells().dateTimeInfo()->value();
     previousData_ = SeriesRules::previousData(now, oldest);
     euiDisplay_ = EnergyTileRules::euiDisplay(document, tileKey_);
     euiAvailable_ = false;
@@ -210,7 +212,7 @@ void EnergyTileLive::detectDataChange(QLatin1StringView cell) {
 void EnergyTileLive::onClock() {
     // What the tile shows changes with the hour at most; a controller may
     // send clock values far more often.
-    const QDateTime clock = GlobalAccess::rsys().dateTimeInfo()->value();
+    const QDateTime clock = GlobalAccess::rsys().cells().dateTimeInfo()->value();
     if (const QDateTime hour = HourlyRefresh::hourOf(clock); hour != builtHour_) {
         builtHour_ = hour;
         build();

@@ -31,7 +31,7 @@ bool daysDue(const QDateTime& now, QLatin1StringView cell, const QString& label)
 QCoro::Task<bool> attempt(QPointer<QObject> guard, Tile tile, QDateTime now) {
     GlobalAccess& access = GlobalAccess::rsys();
     const Json energy = DataSetRequests::present(CellName::energySettings);
-    const auto oldestCell = access.getProvider<qint64>(QString(CellName::oldestEnergy));
+    const auto oldestCell = access.cells().find<qint64>(QString(CellName::oldestEnergy));
     const qint64 oldest = oldestCell ? oldestCell->value() : 0;
     const DataSetRequests requests(guard, access.current(), EnergyTileRules::windows(now, energy),
                                    SettingsDocument(energy));

@@ -176,7 +176,7 @@ void LayoutPatternMaker::adoptStoredLayout() {
         return;
     }
     const auto cell =
-        GlobalAccess::rsys().getProvider<JsonSnapshot>(QString(CellName::layoutSettings));
+        GlobalAccess::rsys().cells().find<JsonSnapshot>(QString(CellName::layoutSettings));
     if (cell && cell->value()) {
         dbLayout_ = *cell->value();
     }

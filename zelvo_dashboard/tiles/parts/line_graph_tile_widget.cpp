@@ -74,7 +74,7 @@ LineGraphTileWidget::LineGraphTileWidget(QString category, Json data, QString pe
     showSummary();
     showChart();
     root->addWidget(chart_, 1);
-    GlobalAccess::rsys().dateTimeInfo()->watch(this, [this] { refreshLabels(); });
+    GlobalAccess::rsys().cells().dateTimeInfo()->watch(this, [this] { refreshLabels(); });
 }
 
 QMargins LineGraphTileWidget::padding(int screenWidth) {
@@ -174,7 +174,8 @@ ChartLabels LineGraphTileWidget::currentLabels() const {
     if (category_ == QLatin1StringView("carbonFp")) {
         return values_.yearLabels;
     }
-    return GraphTileData::periodLabels(period_, GlobalAccess::rsys().dateTimeInfo()->value());
+    return GraphTileData::periodLabels(period_,
+                                       GlobalAccess::rsys().cells().dateTimeInfo()->value());
 }
 
 void LineGraphTileWidget::recompute() {

@@ -12,7 +12,7 @@ bool sameValue(const JsonSnapshot& a, const JsonSnapshot& b) {
 
 void DataChangeWatch::watch(QObject* context, QLatin1StringView cell, Changed changed) {
     const QString name(cell);
-    const auto watched = GlobalAccess::rsys().jsonCell(name);
+    const auto watched = GlobalAccess::rsys().cells().jsonCell(name);
     seen_.insert(name, watched->value());
     watched->watch(context,
                    [this, name, changed = std::move(changed), weak = std::weak_ptr(watched)] {

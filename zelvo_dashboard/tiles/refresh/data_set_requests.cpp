@@ -30,7 +30,7 @@ bool DataSetRequests::came(QLatin1StringView cell, const Json& reply) const {
 
 void DataSetRequests::doWrite(QLatin1StringView cell, Json series) const {
     if (guard_) {
-        GlobalAccess::rsys().publish(cell, std::move(series));
+        GlobalAccess::rsys().cells().publish(cell, std::move(series));
     }
 }
 
@@ -61,7 +61,7 @@ QStringList DataSetRequests::meters(QLatin1StringView cell) const {
 }
 
 Json DataSetRequests::present(QLatin1StringView cell) {
-    const JsonSnapshot value = GlobalAccess::rsys().jsonCell(cell)->value();
+    const JsonSnapshot value = GlobalAccess::rsys().cells().jsonCell(cell)->value();
     return value ? *value : Json::object();
 }
 

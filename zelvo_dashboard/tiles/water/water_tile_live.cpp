@@ -14,7 +14,7 @@
 namespace {
 
 JsonSnapshot valueOf(QLatin1StringView cell) {
-    return GlobalAccess::rsys().jsonCell(cell)->value();
+    return GlobalAccess::rsys().cells().jsonCell(cell)->value();
 }
 
 const Json& seriesOf(const JsonSnapshot& snapshot) {
@@ -23,7 +23,7 @@ const Json& seriesOf(const JsonSnapshot& snapshot) {
 }
 
 qint64 oldestRecord() {
-    const auto cell = GlobalAccess::rsys().getProvider<qint64>(QString(CellName::oldestEnergy));
+    const auto cell = GlobalAccess::rsys().cells().find<qint64>(QString(CellName::oldestEnergy));
     return cell ? cell->value() : 0;
 }
 
@@ -39,10 +39,12 @@ WaterTileLive::WaterTileLive(const TileBodyRequest& request, QWidget* parent)
     layout->addWidget(slideshow_);
 
     GlobalAccess& access = GlobalAccess::rsys();
-    access.dateTimeInfo()->watch(this, [this] { onClock(); });
-    access.jsonCell(CellName::waterSettings)->watch(this, [this] { build(); });
+    access.cells().dateTimeInfo()->watch(this, [this] { onClock(); });
+    access.cells().jsonCell(CellName::waterSettings)->watch(this, [this] { build(); });
     // Also before the first load, which may come later (a display started offline).
-    access.valueCell<qint64>(QString(CellName::oldestEnergy))->watch(this, [this] { build(); });
+    access.cells().valueCell<qint64>(QString(CellName::oldestEnergy))->watch(this, [this] {
+        build();
+    });
     for (const WaterPeriodCells::Cells& cells : WaterPeriodCells::all) {
         if (TilePeriod::shows(period_, cells.period)) {
             for (const QLatin1StringView cell : cells.group()) {
@@ -77,10 +79,10 @@ bool WaterTileLive::isEmpty() const {
 
 void WaterTileLive::build() {
     const JsonSnapshot documentCell =
-        GlobalAccess::rsys().jsonCell(CellName::waterSettings)->value();
+        GlobalAccess::rsys().cells().jsonCell(CellName::waterSettings)->value();
     const Json document =
         documentCell && documentCell->is_object() ? *documentCell : Json::object();
-    const QDateTime now = GlobalAccess::rsys().dateTimeInfo()->value();
+    const QDateTime now = GlobalAccess::rsys().cells().dateTimeInfo()->value();
     previousData_ = WaterTileRules::previousData(now, oldestRecord());
     const bool recycledMeters = !SettingsDocument(document).list("wr_meter").isEmpty();
     if (recycledMeters_ != recycledMeters) {
@@ -131,7 +133,7 @@ void WaterTileLive::build() {
 void WaterTileLive::onClock() {
     // What the tile shows changes with the hour at most; a controller may
     // send clock values far more often.
-    const QDateTime clock = GlobalAccess::rsys().dateTimeInfo()->value();
+    const QDateTime clock = GlobalAccess::rsys().cells().dateTimeInfo()->value();
     if (const QDateTime hour = HourlyRefresh::hourOf(clock); hour != builtHour_) {
         builtHour_ = hour;
         build();

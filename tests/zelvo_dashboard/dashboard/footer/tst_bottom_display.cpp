@@ -26,7 +26,7 @@ private Q_SLOTS:
         GlobalAccess::configure(testConfig(dir_.path()));
         QCoro::waitFor(GlobalAccess::rsys().load());
     }
-    void cleanup() { GlobalAccess::rsys().clearProviders(); }
+    void cleanup() { GlobalAccess::rsys().cells().clear(); }
 
     void proportions_data() {
         QTest::addColumn<QSize>("screen");
@@ -46,7 +46,7 @@ private Q_SLOTS:
         QFETCH(QSize, screen);
         QFETCH(bool, ownerLogo);
         if (ownerLogo) {
-            GlobalAccess::rsys().publishText(CellName::logo, pngBase64(QSize(60, 30)));
+            GlobalAccess::rsys().cells().publishText(CellName::logo, pngBase64(QSize(60, 30)));
         }
         BottomDisplay footer(GlobalAccess::rsys(), screen);
         footer.resize(screen.width() / 4, footer.height());
@@ -75,10 +75,11 @@ private Q_SLOTS:
 
     // The owner's logo shows beside the maker's only when it decodes.
     void ownerLogoOnlyWhenItDecodes() {
-        GlobalAccess::rsys().publishText(CellName::logo, QStringLiteral("bm90IGFuIGltYWdl"));
+        GlobalAccess::rsys().cells().publishText(CellName::logo,
+                                                 QStringLiteral("bm90IGFuIGltYWdl"));
         DisplayLogo logo(GlobalAccess::rsys(), QSize(1920, 1080));
         QVERIFY(!logo.hasOwnerLogo());
-        GlobalAccess::rsys().publishText(CellName::logo, pngBase64(QSize(30, 20)));
+        GlobalAccess::rsys().cells().publishText(CellName::logo, pngBase64(QSize(30, 20)));
         QVERIFY(logo.hasOwnerLogo());
     }
 

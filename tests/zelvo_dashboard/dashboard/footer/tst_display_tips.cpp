@@ -51,7 +51,7 @@ private Q_SLOTS:
         QCoro::waitFor(GlobalAccess::rsys().setLang(QStringLiteral("EN")));
     }
     void cleanup() {
-        GlobalAccess::rsys().clearProviders();
+        GlobalAccess::rsys().cells().clear();
         GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
     }
 
@@ -135,11 +135,13 @@ private Q_SLOTS:
     // shows nothing, and a rebuild with the same content keeps the slides.
     void showsTheCellsAndKeepsItsSlides() {
         GlobalAccess& access = GlobalAccess::rsys();
-        access.publish(QString(CellName::buildingSettings), building({"t1", "t2"}));
-        access.publishText(CellName::certificates.at(0), pngBase64(QSize(16, 8)));
-        access.publishText(CellName::certificates.at(1), QStringLiteral("bm90IGFuIGltYWdl"));
-        access.publishText(CellName::certificates.at(2),
-                           QStringLiteral("data:image/png;base64,") + pngBase64(QSize(16, 8)));
+        access.cells().publish(QString(CellName::buildingSettings), building({"t1", "t2"}));
+        access.cells().publishText(CellName::certificates.at(0), pngBase64(QSize(16, 8)));
+        access.cells().publishText(CellName::certificates.at(1),
+                                   QStringLiteral("bm90IGFuIGltYWdl"));
+        access.cells().publishText(CellName::certificates.at(2),
+                                   QStringLiteral("data:image/png;base64,") +
+                                       pngBase64(QSize(16, 8)));
         DisplayTips tips(access);
         tips.resize(400, 300);
         tips.show();
@@ -155,10 +157,10 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<TipBox*>(slides.at(3)));
 
         const QList<QWidget*> before = slides;
-        access.publish(QString(CellName::buildingSettings), building({"t1", "t2"}));
+        access.cells().publish(QString(CellName::buildingSettings), building({"t1", "t2"}));
         QVERIFY(tips.slideshow()->slides() == before);
 
-        access.publish(QString(CellName::buildingSettings), building({"t1"}));
+        access.cells().publish(QString(CellName::buildingSettings), building({"t1"}));
         QCOMPARE(tips.slideshow()->slides().size(), 3);
     }
 

@@ -12,7 +12,7 @@
 namespace {
 
 void setClock(const char* date, const char* time) {
-    QVERIFY(GlobalAccess::rsys().dateTimeInfo()->set(Json{{"date", date}, {"time", time}}));
+    QVERIFY(GlobalAccess::rsys().cells().dateTimeInfo()->set(Json{{"date", date}, {"time", time}}));
 }
 
 QStringList textsOf(const QList<DisplayDateTime::TimePart>& parts) {
@@ -92,7 +92,7 @@ private Q_SLOTS:
         access.stringTable().setLang(language);
         QCoro::waitFor(access.setTimeFormat(format));
         setClock("2024-03-15", qPrintable(time + QStringLiteral(":00")));
-        const QDateTime at = access.dateTimeInfo()->value();
+        const QDateTime at = access.cells().dateTimeInfo()->value();
         QCOMPARE(textsOf(DisplayDateTime::Time(QSize(1920, 1080), at, language, format)), expected);
 
         // The widget draws them in that order, left to right.

@@ -14,7 +14,7 @@ namespace {
 
 Json buildingDocument() {
     const JsonSnapshot value =
-        GlobalAccess::rsys().jsonCell(QString(CellName::buildingSettings))->value();
+        GlobalAccess::rsys().cells().jsonCell(QString(CellName::buildingSettings))->value();
     return value ? *value : Json();
 }
 
@@ -26,7 +26,7 @@ class TestDisplayLocation : public QObject {
 private Q_SLOTS:
     void initTestCase() { initWidgetTests(); }
     void cleanup() {
-        GlobalAccess::rsys().clearProviders();
+        GlobalAccess::rsys().cells().clear();
         GlobalAccess::rsys().stringTable().setLang(QStringLiteral("EN"));
     }
 
@@ -80,9 +80,9 @@ private Q_SLOTS:
         QFETCH(QString, area);
         QFETCH(QByteArray, stored);
         GlobalAccess& access = GlobalAccess::rsys();
-        access.publish(QString(CellName::buildingSettings), parsed(building.constData()));
+        access.cells().publish(QString(CellName::buildingSettings), parsed(building.constData()));
         if (!info.isEmpty()) {
-            access.publish(QString(CellName::controllerInfo), parsed(info.constData()));
+            access.cells().publish(QString(CellName::controllerInfo), parsed(info.constData()));
         }
         DisplayLocation display(QSize(1920, 1080));
         QCOMPARE(display.nameText(), name);
@@ -101,17 +101,17 @@ private Q_SLOTS:
 
     void theUnitWordIsLocalised() {
         GlobalAccess::rsys().stringTable().setLang(QStringLiteral("JP"));
-        GlobalAccess::rsys().publish(QString(CellName::buildingSettings),
-                                     parsed(R"({"size":"300"})"));
+        GlobalAccess::rsys().cells().publish(QString(CellName::buildingSettings),
+                                             parsed(R"({"size":"300"})"));
         DisplayLocation display(QSize(1920, 1080));
         QCOMPARE(display.areaText(), QStringLiteral("300 平方メートル"));
     }
 
     void completesAndPublishesOnlyOnce() {
         GlobalAccess& access = GlobalAccess::rsys();
-        access.publish(QString(CellName::buildingSettings), parsed(R"({"name":""})"));
-        access.publish(QString(CellName::controllerInfo), parsed(R"({"name":"Tower"})"));
-        const auto cell = access.jsonCell(QString(CellName::buildingSettings));
+        access.cells().publish(QString(CellName::buildingSettings), parsed(R"({"name":""})"));
+        access.cells().publish(QString(CellName::controllerInfo), parsed(R"({"name":"Tower"})"));
+        const auto cell = access.cells().jsonCell(QString(CellName::buildingSettings));
         QSignalSpy published(cell.get(), &StateCellBase::changed);
 
         DisplayLocation first(QSize(1920, 1080));
@@ -122,12 +122,12 @@ private Q_SLOTS:
         QCOMPARE(published.size(), 1);
 
         // New controller information changes nothing that is filled.
-        access.publish(QString(CellName::controllerInfo), parsed(R"({"name":"Other"})"));
+        access.cells().publish(QString(CellName::controllerInfo), parsed(R"({"name":"Other"})"));
         QCOMPARE(published.size(), 1);
         QCOMPARE(first.nameText(), QStringLiteral("Tower"));
 
         // A new document that lacks a unit is completed once, whoever shows it.
-        access.publish(QString(CellName::buildingSettings), parsed(R"({"name":"Saved"})"));
+        access.cells().publish(QString(CellName::buildingSettings), parsed(R"({"name":"Saved"})"));
         QCOMPARE(published.size(), 3);
         QVERIFY(buildingDocument()["unit"] == "sqm");
         QCOMPARE(first.nameText(), QStringLiteral("Saved"));
@@ -141,7 +141,7 @@ private Q_SLOTS:
     }
     void longTextsShrinkAndStayInside() {
         QFETCH(QSize, screen);
-        GlobalAccess::rsys().publish(
+        GlobalAccess::rsys().cells().publish(
             QString(CellName::buildingSettings),
             parsed(R"({"name":"Northern Regional Headquarters and Research Campus",
                 "location":"Building 7, 1200 Harbour Boulevard, Qianzhen District, Kaohsiung City 806, Taiwan",

@@ -10,7 +10,8 @@
 namespace {
 
 void setClock(const char* time) {
-    QVERIFY(GlobalAccess::rsys().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", time}}));
+    QVERIFY(GlobalAccess::rsys().cells().dateTimeInfo()->set(
+        Json{{"date", "2024-03-15"}, {"time", time}}));
 }
 
 std::shared_ptr<StateCell<QString>> useStatus(const char* value) {
@@ -32,7 +33,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         LoginStatusSource::set({});
-        GlobalAccess::rsys().logoutReason()->set(QString());
+        GlobalAccess::rsys().cells().logoutReason()->set(QString());
     }
 
     void aSilentClockShowsUntilTheNextValue() {
@@ -86,7 +87,7 @@ private Q_SLOTS:
         const auto status = useStatus("connecting");
         setClock("15:10:00");
         OfflineMarker marker(QSize(1920, 1080));
-        GlobalAccess::rsys().logoutReason()->set(reason);
+        GlobalAccess::rsys().cells().logoutReason()->set(reason);
         QCOMPARE(marker.text(), text);
     }
 

@@ -20,7 +20,7 @@ private Q_SLOTS:
     void initTestCase() { initWidgetTests(); }
     void cleanup() {
         LoginStatusSource::set({});
-        GlobalAccess::rsys().clearProviders();
+        GlobalAccess::rsys().cells().clear();
         GlobalAccess::rsys().stringTable().setLang(QStringLiteral("EN"));
         QCoro::waitFor(GlobalAccess::rsys().setTimeFormat(24));
     }
@@ -55,8 +55,9 @@ private Q_SLOTS:
         QCoro::waitFor(access.setTimeFormat(12));
         auto cell = StateCell<QString>::of(status);
         LoginStatusSource::set([cell] { return cell; });
-        access.publish(QString(CellName::buildingSettings), *JsonText::parse(building));
-        QVERIFY(access.dateTimeInfo()->set(Json{{"date", "2024-09-25"}, {"time", "22:48:00"}}));
+        access.cells().publish(QString(CellName::buildingSettings), *JsonText::parse(building));
+        QVERIFY(
+            access.cells().dateTimeInfo()->set(Json{{"date", "2024-09-25"}, {"time", "22:48:00"}}));
 
         TopDisplay header(screen);
         header.resize(header.sizeHint());

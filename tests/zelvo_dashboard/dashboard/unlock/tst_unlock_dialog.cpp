@@ -46,7 +46,7 @@ private Q_SLOTS:
     void cleanup() {
         screen_.reset();
         ZelvoPageController::clearPages();
-        GlobalAccess::rsys().clearProviders();
+        GlobalAccess::rsys().cells().clear();
     }
 
     // Only a long press on the maker's logo asks for the password.

@@ -223,7 +223,7 @@ private Q_SLOTS:
                 QCoro::waitFor(GlobalAccess::rsys().current()->api().getControllerInfo());
         }
         if (!controllerInfo.is_null()) {
-            GlobalAccess::rsys().publish(CellName::controllerInfo, controllerInfo);
+            GlobalAccess::rsys().cells().publish(CellName::controllerInfo, controllerInfo);
         }
         PageHost host;
         BuildingInfoPage* page = open(host);

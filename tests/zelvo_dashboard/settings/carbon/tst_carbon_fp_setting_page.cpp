@@ -325,7 +325,7 @@ private Q_SLOTS:
             {"years", Json::array({"2020", "2021", "2022", "2023", "2024"})}};
         QVERIFY(fixture_.stored(carbonDocument) == expected);
         const JsonSnapshot published =
-            GlobalAccess::rsys().jsonCell(CellName::carbonSettings)->value();
+            GlobalAccess::rsys().cells().jsonCell(CellName::carbonSettings)->value();
         QVERIFY(published && *published == expected);
         QVERIFY(!ZelvoPageController::instance().top());
     }

@@ -154,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.store(energyDocument, document));
         QVERIFY(fixture_.login());
         GlobalAccess& access = GlobalAccess::rsys();
-        const JsonSnapshot published = access.jsonCell(CellName::energySettings)->value();
+        const JsonSnapshot published = access.cells().jsonCell(CellName::energySettings)->value();
         PageHost host;
         auto* page = new EnergySettingPage;
         QVERIFY(host.show(page));
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(stored["meter"] == Json::array({"em-3", "em-4"}));
         QVERIFY(stored["eui_display"] == document["eui_display"]);
         QVERIFY(stored["eui_period"] == "-1");
-        const JsonSnapshot republished = access.jsonCell(CellName::energySettings)->value();
+        const JsonSnapshot republished = access.cells().jsonCell(CellName::energySettings)->value();
         QVERIFY(republished != published);
         QVERIFY(republished && *republished == stored);
     }

@@ -136,8 +136,8 @@ private Q_SLOTS:
     void controllerDialogShowsItsDescription() {
         const auto controller = fixture_.controller();
         QVERIFY(SessionFixture::login(*controller));
-        GlobalAccess::rsys().publish(CellName::controllerInfo,
-                                     Json{{"name", "Harbourside"}, {"location", "Pier 7"}});
+        GlobalAccess::rsys().cells().publish(CellName::controllerInfo,
+                                             Json{{"name", "Harbourside"}, {"location", "Pier 7"}});
         auto* hub = new SettingPage;
         navigator_->replaceAll(hub);
         QTRY_VERIFY(hub->infoButton()->isVisible());
@@ -152,8 +152,8 @@ private Q_SLOTS:
         dialog->finish();
 
         // A floor area given as a number reads as the header reads it.
-        GlobalAccess::rsys().publish(CellName::controllerInfo,
-                                     Json{{"name", "Harbourside"}, {"size", 1500.5}});
+        GlobalAccess::rsys().cells().publish(CellName::controllerInfo,
+                                             Json{{"name", "Harbourside"}, {"size", 1500.5}});
         dialog = hub->showControllerDialog();
         QCOMPARE(dialog->panel()->findChild<QLabel*>(QStringLiteral("floor_size"))->text(),
                  QStringLiteral("1500.5"));
@@ -178,7 +178,7 @@ private Q_SLOTS:
                 stored.write(storedLayout);
             }
         });
-        GlobalAccess::rsys().clearProviders();
+        GlobalAccess::rsys().cells().clear();
         const auto controller = fixture_.controller();
         QVERIFY(SessionFixture::login(*controller));
         QVERIFY(QCoro::waitFor(
@@ -192,10 +192,11 @@ private Q_SLOTS:
         auto* building = qobject_cast<BuildingInfoPage*>(ZelvoPageController::instance().top());
         QCOMPARE(building->unlockPassword()->value(), QStringLiteral("orchid"));
 
-        QVERIFY(!GlobalAccess::rsys().getProvider(QString(CellName::layoutSettings)));
+        QVERIFY(!GlobalAccess::rsys().cells().find(QString(CellName::layoutSettings)));
         hub->entry(QStringLiteral("layout_pattern"))->click();
         QTRY_VERIFY(qobject_cast<LayoutEditPage*>(ZelvoPageController::instance().top()));
-        const auto layout = GlobalAccess::rsys().jsonCell(QString(CellName::layoutSettings));
+        const auto layout =
+            GlobalAccess::rsys().cells().jsonCell(QString(CellName::layoutSettings));
         QVERIFY(layout->value() && layout->value()->empty());
         auto* editor = qobject_cast<LayoutEditPage*>(ZelvoPageController::instance().top());
         QCOMPARE(editor->pattern(), QString(LayoutEditPage::defaultPattern));
@@ -224,7 +225,8 @@ private Q_SLOTS:
     void refusedExitAndRestart() {
         const auto controller = fixture_.controller();
         QVERIFY(SessionFixture::login(*controller));
-        GlobalAccess::rsys().publish(CellName::controllerInfo, Json{{"name", "Harbourside"}});
+        GlobalAccess::rsys().cells().publish(CellName::controllerInfo,
+                                             Json{{"name", "Harbourside"}});
         auto* hub = new SettingPage;
         navigator_->replaceAll(hub);
         QTRY_COMPARE(hub->shownEntries(), allEntries);
@@ -234,12 +236,12 @@ private Q_SLOTS:
         QTest::keyClick(ModalOverlay::openOn(screen_.screen()).constFirst(), Qt::Key_Escape);
         QTRY_VERIFY(ModalOverlay::openOn(screen_.screen()).isEmpty());
         QCOMPARE(navigator_->top(), hub);
-        QVERIFY(GlobalAccess::rsys().getProvider(QString(CellName::controllerInfo)));
+        QVERIFY(GlobalAccess::rsys().cells().find(QString(CellName::controllerInfo)));
 
         hub->entry(QStringLiteral("restart"))->click();
         QTRY_VERIFY(qobject_cast<StartPage*>(navigator_->top()));
         QCOMPARE(navigator_->count(), 1);
-        QVERIFY(!GlobalAccess::rsys().getProvider(QString(CellName::controllerInfo)));
+        QVERIFY(!GlobalAccess::rsys().cells().find(QString(CellName::controllerInfo)));
     }
 
 private:

@@ -85,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(SessionFixture::login(*controller));
         const QStringList rooms = QCoro::waitFor(controller->api().loadRoomIaqData());
         QVERIFY(!rooms.isEmpty());
-        GlobalAccess::rsys().setProvider(QString(CellName::hwbIaq),
+        GlobalAccess::rsys().cells().set(QString(CellName::hwbIaq),
                                          StateCell<QStringList>::of(rooms));
         host_ = std::make_unique<PageHost>();
     }
@@ -138,8 +138,8 @@ private Q_SLOTS:
         QFETCH(QStringList, categories);
         QFETCH(QStringList, periods);
         if (!saved.isEmpty()) {
-            GlobalAccess::rsys().publish(QString(CellName::layoutSettings),
-                                         *JsonText::parse(saved));
+            GlobalAccess::rsys().cells().publish(QString(CellName::layoutSettings),
+                                                 *JsonText::parse(saved));
         }
         auto* page = handed.isEmpty() ? new LayoutEditPage : new LayoutEditPage(handed);
         QVERIFY(host_->show(page));
@@ -305,9 +305,9 @@ private Q_SLOTS:
             for (const Json& key : value) {
                 keys.append(JsonValue::fromStd(key.get<std::string>()));
             }
-            access.setProvider(cell, StateCell<QStringList>::of(keys));
+            access.cells().set(cell, StateCell<QStringList>::of(keys));
         } else {
-            access.publish(cell, value);
+            access.cells().publish(cell, value);
         }
         auto* page = new LayoutEditPage(pattern);
         QVERIFY(host_->show(page));
@@ -396,7 +396,7 @@ private Q_SLOTS:
         const std::string key = std::to_string(position);
         Json energy = demoEnergy_;
         energy["eui_display"] = Json{{key, !shown}};
-        GlobalAccess::rsys().publish(QString(CellName::energySettings), energy);
+        GlobalAccess::rsys().cells().publish(QString(CellName::energySettings), energy);
         auto* page = new LayoutEditPage(pattern);
         QVERIFY(host_->show(page));
         SelectCategoryPage* sheet = openSheet(page, position);
@@ -465,8 +465,8 @@ private Q_SLOTS:
         QVERIFY((*energy)["meter"] == demoEnergy_["meter"]);
         QVERIFY((*energy)["eui_display"]["2"] == Json(true));
         GlobalAccess& access = GlobalAccess::rsys();
-        QVERIFY(*access.jsonCell(QString(CellName::layoutSettings))->value() == layout);
-        QVERIFY(*access.jsonCell(QString(CellName::energySettings))->value() == *energy);
+        QVERIFY(*access.cells().jsonCell(QString(CellName::layoutSettings))->value() == layout);
+        QVERIFY(*access.cells().jsonCell(QString(CellName::energySettings))->value() == *energy);
 
         LayoutPatternMaker::Options options;
         options.screenSize = QSize(1920, 1080);
@@ -482,7 +482,7 @@ private Q_SLOTS:
     void refusedSaveKeepsTheEdits() {
         GlobalAccess& access = GlobalAccess::rsys();
         const JsonSnapshot savedLayout =
-            access.jsonCell(QString(CellName::layoutSettings))->value();
+            access.cells().jsonCell(QString(CellName::layoutSettings))->value();
         auto* page = new LayoutEditPage(QStringLiteral("t401"));
         QVERIFY(host_->show(page));
         SelectCategoryPage* sheet = openSheet(page, 2);
@@ -494,7 +494,7 @@ private Q_SLOTS:
         QTRY_COMPARE(dialogText(host_->screen()), word(QStringLiteral("fail")));
         QCOMPARE(ZelvoPageController::instance().top(), page);
         QCOMPARE(categoriesOf(*page), QStringList({"", "health_wb", "", ""}));
-        QCOMPARE(access.jsonCell(QString(CellName::layoutSettings))->value(), savedLayout);
+        QCOMPARE(access.cells().jsonCell(QString(CellName::layoutSettings))->value(), savedLayout);
         QVERIFY(store_->readDocument(layoutName) == demoLayout_);
 
         ModalOverlay::openOn(host_->screen()).constLast()->finish();
@@ -513,7 +513,7 @@ private Q_SLOTS:
     void secondSaveFailsAfterTheFirst() {
         Json energy = demoEnergy_;
         energy["eui_display"] = Json{{"1", false}};
-        GlobalAccess::rsys().publish(QString(CellName::energySettings), energy);
+        GlobalAccess::rsys().cells().publish(QString(CellName::energySettings), energy);
         QVERIFY(store_->saveDocument(energyName, energy));
         auto* page = new LayoutEditPage(QStringLiteral("t401"));
         QVERIFY(host_->show(page));
@@ -544,7 +544,7 @@ private Q_SLOTS:
     // one) is not saved with the layout: the controller keeps its meters,
     // thresholds and period.
     void unloadedEnergyIsNotSaved() {
-        GlobalAccess::rsys().publish(CellName::energySettings, Json::object());
+        GlobalAccess::rsys().cells().publish(CellName::energySettings, Json::object());
         auto* page = new LayoutEditPage(QStringLiteral("t401"));
         QVERIFY(host_->show(page));
         SelectCategoryPage* sheet = openSheet(page, 2);

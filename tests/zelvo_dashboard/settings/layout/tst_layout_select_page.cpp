@@ -55,7 +55,7 @@ private Q_SLOTS:
     void initTestCase() { initWidgetTests(); }
 
     void init() {
-        GlobalAccess::rsys().publish(
+        GlobalAccess::rsys().cells().publish(
             QString(CellName::layoutSettings),
             Json{{"pattern", "t403"}, {"positionData", {{"1", {{"cat", "carbon_fp"}}}}}});
         host_ = std::make_unique<PageHost>();
@@ -66,7 +66,7 @@ private Q_SLOTS:
             overlay->finish();
         }
         host_.reset();
-        GlobalAccess::rsys().clearProviders();
+        GlobalAccess::rsys().cells().clear();
     }
 
     // The page opens on the editor's pattern, "t401" when it had none.

@@ -175,7 +175,7 @@ private Q_SLOTS:
                             {"wr_rating_threshold", Json{{"excellent", 20}, {"good", 5}}}};
         QVERIFY(fixture_.stored(waterDocument) == expected);
         const JsonSnapshot published =
-            GlobalAccess::rsys().jsonCell(CellName::waterSettings)->value();
+            GlobalAccess::rsys().cells().jsonCell(CellName::waterSettings)->value();
         QVERIFY(published && *published == expected);
         QCOMPARE(console.lines(QStringLiteral("waterSettings ")),
                  QStringList{QStringLiteral("waterSettings ") + JsonText::dumpText(expected)});

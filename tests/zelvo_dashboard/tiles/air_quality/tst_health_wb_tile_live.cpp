@@ -33,12 +33,12 @@ QStringList rooms(int count) {
 // As each data load does: a new cell under the name.
 std::shared_ptr<StateCell<QStringList>> publishRooms(const QStringList& keys) {
     auto cell = StateCell<QStringList>::of(keys);
-    GlobalAccess::rsys().setProvider(QString(CellName::hwbIaq), cell);
+    GlobalAccess::rsys().cells().set(QString(CellName::hwbIaq), cell);
     return cell;
 }
 
 void setClock(const char* time) {
-    GlobalAccess::rsys().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", time}});
+    GlobalAccess::rsys().cells().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", time}});
 }
 
 // The room keys of each page, in slot order.
@@ -63,7 +63,7 @@ class TestHealthWbTileLive : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { initWidgetTests(); }
-    void cleanup() { GlobalAccess::rsys().clearProviders(); }
+    void cleanup() { GlobalAccess::rsys().cells().clear(); }
 
     void pagesBySize_data();
     void pagesBySize();
@@ -193,7 +193,7 @@ void TestHealthWbTileLive::clockKeepsViewsAndPage() {
     QVERIFY(tile.views().first() != views.first());
 
     // A change written into the cell in use shows at once.
-    GlobalAccess::rsys().getProvider<QStringList>(QString(CellName::hwbIaq))->set(rooms(2));
+    GlobalAccess::rsys().cells().find<QStringList>(QString(CellName::hwbIaq))->set(rooms(2));
     QCOMPARE(pagesOf(tile), (QList<QStringList>{{"iaq1", "iaq2", "", ""}}));
     QVERIFY(!tile.slideshow()->autoPlay());
 }

@@ -87,7 +87,7 @@ private:
 };
 
 void setClock(const char* time) {
-    GlobalAccess::rsys().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", time}});
+    GlobalAccess::rsys().cells().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", time}});
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TileBodyRequest request(QSize cells) {
 }
 
 void publishCarbon(const QByteArray& document) {
-    GlobalAccess::rsys().publish(CellName::carbonSettings, parsed(document));
+    GlobalAccess::rsys().cells().publish(CellName::carbonSettings, parsed(document));
 }
 
 } // namespace
@@ -44,7 +44,7 @@ class TestCarbonFpTileLive : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { initWidgetTests(); }
-    void cleanup() { GlobalAccess::rsys().clearProviders(); }
+    void cleanup() { GlobalAccess::rsys().cells().clear(); }
 
     // Five years over two levels: the graph sums the levels, compares the
     // last complete year with the one before, and the donut shows that
@@ -208,7 +208,7 @@ private Q_SLOTS:
         publishCarbon(oneLevel);
         QVERIFY(!tile.donut());
         QVERIFY(tile.emptyShare());
-        GlobalAccess::rsys().publish(CellName::carbonSettings, Json::object());
+        GlobalAccess::rsys().cells().publish(CellName::carbonSettings, Json::object());
         QVERIFY(tile.isEmpty());
         QVERIFY(!tile.emptyShare());
     }

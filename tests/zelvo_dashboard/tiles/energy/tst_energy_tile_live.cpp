@@ -61,7 +61,7 @@ class TestEnergyTileLive : public QObject {
 private Q_SLOTS:
     void initTestCase() { initWidgetTests(); }
     void init() { EnergySets::publishAll(); }
-    void cleanup() { GlobalAccess::rsys().clearProviders(); }
+    void cleanup() { GlobalAccess::rsys().cells().clear(); }
 
     void arrangesBySize_data();
     void arrangesBySize();
@@ -147,17 +147,18 @@ void TestEnergyTileLive::arrangesBySize() {
 
 void TestEnergyTileLive::showsNothingWithoutDocumentOrData() {
     {
-        GlobalAccess::rsys().publish(CellName::energySettings, Json::object());
+        GlobalAccess::rsys().cells().publish(CellName::energySettings, Json::object());
         EnergyTileLive tile(request(2, 1, "rotate"));
         QVERIFY(tile.isEmpty());
         QVERIFY(tile.graphs().isEmpty());
         // The document comes: the same tile fills.
-        GlobalAccess::rsys().publish(CellName::energySettings, EnergySets::energyDocument(true));
+        GlobalAccess::rsys().cells().publish(CellName::energySettings,
+                                             EnergySets::energyDocument(true));
         QVERIFY(!tile.isEmpty());
         QCOMPARE(tile.graphs().size(), 4);
     }
     // A period whose previous series is missing is not shown.
-    GlobalAccess::rsys().publish(DataSetName::energy30dPrevState, Json::object());
+    GlobalAccess::rsys().cells().publish(DataSetName::energy30dPrevState, Json::object());
     EnergyTileLive rotating(request(1, 1, "rotate", "2"));
     QCOMPARE(rotating.graphs().size(), 3);
     EnergyTileLive month(request(1, 1, "30_days", "2"));
@@ -181,10 +182,10 @@ void TestEnergyTileLive::rebuildsKeepSlideAndWidgets() {
         EnergySets::setClock("2024-03-16", time);
     }
     // New snapshots of the same values, then really new values.
-    GlobalAccess::rsys().publish(
+    GlobalAccess::rsys().cells().publish(
         DataSetName::energy7dState,
-        *GlobalAccess::rsys().jsonCell(DataSetName::energy7dState)->value());
-    GlobalAccess::rsys().publish(DataSetName::energy24hState, EnergySets::hours(30));
+        *GlobalAccess::rsys().cells().jsonCell(DataSetName::energy7dState)->value());
+    GlobalAccess::rsys().cells().publish(DataSetName::energy24hState, EnergySets::hours(30));
 
     QCOMPARE(tile.slideshow()->currentIndex(), 2);
     QCOMPARE(tile.graphs(), graphs);
@@ -197,12 +198,12 @@ void TestEnergyTileLive::replacesGraphDataInPlace() {
     LineGraphTileWidget* graph = tile.graphs().value(0);
     QVERIFY(graph);
     const double before = graph->values().total;
-    GlobalAccess::rsys().publish(DataSetName::energy24hState, EnergySets::hours(30));
+    GlobalAccess::rsys().cells().publish(DataSetName::energy24hState, EnergySets::hours(30));
     QCOMPARE(tile.graphs().value(0), graph);
     QCOMPARE(graph->values().total, before + 24 * 20);
 
     // A history that no longer reaches the previous day hides the comparison.
-    GlobalAccess::rsys().getProvider<qint64>(QString(CellName::oldestEnergy))->set(202403140000);
+    GlobalAccess::rsys().cells().find<qint64>(QString(CellName::oldestEnergy))->set(202403140000);
     QVERIFY(!tile.previousData().hours24);
     QVERIFY(!graph->findChild<QWidget*>(QStringLiteral("comparison"))->isVisibleTo(graph));
 }
@@ -223,7 +224,7 @@ void TestEnergyTileLive::euiPanelRatesTheYear() {
     // Lower thresholds move the same building to "moderate" in the same panel.
     Json energy = EnergySets::energyDocument(true);
     energy["eui_rating_threshold"] = Json{{"excellent", 100}, {"good", 150}};
-    GlobalAccess::rsys().publish(CellName::energySettings, energy);
+    GlobalAccess::rsys().cells().publish(CellName::energySettings, energy);
     QCOMPARE(tile.euiPanel(), panel);
     QCOMPARE(panel->rating(), QStringLiteral("moderate"));
     QCOMPARE(pill->look().text, QColor::fromRgba(ZelvoColors::ratingModerate));

@@ -114,7 +114,7 @@ void TestEnergyTileRefresh::requestsWhatIsDue() {
     QVERIFY(rig.start(now.constData()));
     const Json presentCells = parsed(present.constData());
     for (auto it = presentCells.begin(); it != presentCells.end(); ++it) {
-        GlobalAccess::rsys().publish(QString::fromStdString(it.key()), it.value());
+        GlobalAccess::rsys().cells().publish(QString::fromStdString(it.key()), it.value());
     }
     EnergyTileLive tile(request(tileKey.constData(), cells, period.constData()));
 
@@ -149,8 +149,8 @@ void TestEnergyTileRefresh::retriesAMinuteOnUpToTheLimit() {
     RefreshRig rig;
     QVERIFY(rig.start("2024-03-15T14:35:00", {QStringLiteral("ng get24h_meter")}));
     // A failed hourly request brings zeros, which do not replace data.
-    GlobalAccess::rsys().publish(energy24hState, hourly(10));
-    GlobalAccess::rsys().publish(energy24hPrevState, hourly(10));
+    GlobalAccess::rsys().cells().publish(energy24hState, hourly(10));
+    GlobalAccess::rsys().cells().publish(energy24hPrevState, hourly(10));
     EnergyTileLive tile(request("2", QSize(1, 1), "24_hours"));
     // A retry a minute on, in a fraction of a millisecond per minute.
     SessionTimings::setScale(0.0002);
@@ -179,8 +179,8 @@ void TestEnergyTileRefresh::retriesAMinuteOnUpToTheLimit() {
 void TestEnergyTileRefresh::zerosDoNotReplaceValidHours() {
     RefreshRig rig;
     QVERIFY(rig.start("2024-03-15T14:35:00"));
-    GlobalAccess::rsys().publish(energy24hState, hourly(10));
-    GlobalAccess::rsys().publish(energy24hPrevState, hourly(10));
+    GlobalAccess::rsys().cells().publish(energy24hState, hourly(10));
+    GlobalAccess::rsys().cells().publish(energy24hPrevState, hourly(10));
     const JsonSnapshot valid = cellValue(energy24hState);
     auto tile = std::make_unique<EnergyTileLive>(request("2", QSize(1, 1), "24_hours"));
 
@@ -191,8 +191,8 @@ void TestEnergyTileRefresh::zerosDoNotReplaceValidHours() {
     tile.reset();
 
     // Zeros do replace zeros.
-    GlobalAccess::rsys().publish(energy24hState, hourly(0));
-    GlobalAccess::rsys().publish(energy24hPrevState, hourly(0));
+    GlobalAccess::rsys().cells().publish(energy24hState, hourly(0));
+    GlobalAccess::rsys().cells().publish(energy24hPrevState, hourly(0));
     const JsonSnapshot zeros = cellValue(energy24hState);
     EnergyTileLive second(request("2", QSize(1, 1), "24_hours"));
     QCoro::waitFor(second.updateData(at("2024-03-20T12:00:00")));

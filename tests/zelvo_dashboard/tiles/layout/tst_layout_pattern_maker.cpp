@@ -68,7 +68,7 @@ class TestLayoutPatternMaker : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { initWidgetTests(); }
-    void cleanup() { GlobalAccess::rsys().clearProviders(); }
+    void cleanup() { GlobalAccess::rsys().cells().clear(); }
 
     // What a live layout shows per position: "H" a card with header, "-" an
     // empty card; and which bodies were asked for.
@@ -350,14 +350,14 @@ private Q_SLOTS:
     // Without a document the maker reads the stored layout once, and an
     // empty document handed over later reads it again.
     void storedLayout() {
-        GlobalAccess::rsys().publish(QString(CellName::layoutSettings), parsed(fullLayout));
+        GlobalAccess::rsys().cells().publish(QString(CellName::layoutSettings), parsed(fullLayout));
         RecordingBodies recorder;
         LayoutPatternMaker maker(TileDisplay::live, liveOptions(Json(), recorder));
         QCOMPARE(maker.categories().size(), qsizetype(4));
         QCOMPARE(card(maker, 1)->category(), QStringLiteral("energy_ef"));
 
-        GlobalAccess::rsys().publish(QString(CellName::layoutSettings),
-                                     parsed(R"({"pattern": "t201"})"));
+        GlobalAccess::rsys().cells().publish(QString(CellName::layoutSettings),
+                                             parsed(R"({"pattern": "t201"})"));
         QCOMPARE(maker.categories().size(), qsizetype(4));
         maker.setDbLayout(Json::object());
         QCOMPARE(maker.categories().size(), qsizetype(2));

@@ -20,7 +20,7 @@ void setClock(const char* date, const char* time) {
     Json map = Json::object();
     map["date"] = date;
     map["time"] = time;
-    QVERIFY(GlobalAccess::rsys().dateTimeInfo()->set(map));
+    QVERIFY(GlobalAccess::rsys().cells().dateTimeInfo()->set(map));
 }
 
 QByteArray hourly(double value) {

@@ -33,7 +33,7 @@ Json parsed(const char* text) {
 }
 
 JsonSnapshot cellValue(QLatin1StringView name) {
-    return GlobalAccess::rsys().jsonCell(name)->value();
+    return GlobalAccess::rsys().cells().jsonCell(name)->value();
 }
 
 TileBodyRequest tileRequest(const char* category, const char* key, QSize cells,
@@ -65,7 +65,7 @@ bool RefreshRig::start(const char* clock, const QStringList& faults, SimThread t
     if (!SessionFixture::login(*controller)) {
         return false;
     }
-    GlobalAccess::rsys().setProvider(QString(CellName::oldestEnergy),
+    GlobalAccess::rsys().cells().set(QString(CellName::oldestEnergy),
                                      StateCell<qint64>::of(202202010000));
     return true;
 }

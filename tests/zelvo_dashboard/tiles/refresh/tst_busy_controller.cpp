@@ -35,8 +35,8 @@ private Q_SLOTS:
         QVERIFY(rig.start("2024-03-16T01:00:10", {}, RefreshRig::SimThread::Own));
         // The flood outlasts the scaled-down wait for a silent clock.
         SessionTimings::setScale(1.0);
-        GlobalAccess::rsys().publish(CellName::waterSettings,
-                                     parsed(R"({"wc_meter": ["wm-1"], "wr_meter": ["wm-3"],
+        GlobalAccess::rsys().cells().publish(CellName::waterSettings,
+                                             parsed(R"({"wc_meter": ["wm-1"], "wr_meter": ["wm-3"],
                        "wr_rating_threshold": {"excellent": 20, "good": 5}})"));
         EnergyTileLive energy(tileRequest("energy_ef", "2", QSize(1, 1), "24_hours"));
         WaterTileLive water(tileRequest("water_ef", "2", QSize(2, 1), "24_hours"));
@@ -64,8 +64,8 @@ private Q_SLOTS:
             !rig.console(QStringLiteral("zelvo-sim: flood of large")).isEmpty(), 60000);
         // Packets keep their order: this one comes after the flood.
         simCommand(QStringLiteral(R"(send ["time", {"date": "2024-03-16", "time": "01:30:00"}])"));
-        QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().dateTimeInfo()->value().time(), QTime(1, 30),
-                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().cells().dateTimeInfo()->value().time(),
+                                  QTime(1, 30), 60000);
         ticker.stop();
         qInfo("the longest wait of a 50 ms timer: %lld ms", static_cast<long long>(longestGap));
 

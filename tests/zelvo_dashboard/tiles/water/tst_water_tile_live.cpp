@@ -46,23 +46,23 @@ Json waterDocument(bool recycledMeters) {
 // rate, "good"), unless told otherwise.
 void publishWater(bool recycledMeters = true) {
     GlobalAccess& access = GlobalAccess::rsys();
-    access.dateTimeInfo()->set(sampleClock);
-    access.setProvider(QString(CellName::oldestEnergy), StateCell<qint64>::of(202202010000));
-    access.publish(CellName::waterSettings, waterDocument(recycledMeters));
+    access.cells().dateTimeInfo()->set(sampleClock);
+    access.cells().set(QString(CellName::oldestEnergy), StateCell<qint64>::of(202202010000));
+    access.cells().publish(CellName::waterSettings, waterDocument(recycledMeters));
     const Json day{{"wm-1", Json{{"20240314", 900}}}};
     const Json dayRecycled{{"wm-3", Json{{"20240314", 100}}}};
     for (const auto& [c, r, pc, pr] : {std::tuple{wc7d, wr7d, prevWc7d, prevWr7d},
                                        std::tuple{wc30d, wr30d, prevWc30d, prevWr30d},
                                        std::tuple{wc12m, wr12m, prevWc12m, prevWr12m}}) {
-        access.publish(c, day);
-        access.publish(r, recycledMeters ? dayRecycled : Json::object());
-        access.publish(pc, day);
-        access.publish(pr, recycledMeters ? dayRecycled : Json::object());
+        access.cells().publish(c, day);
+        access.cells().publish(r, recycledMeters ? dayRecycled : Json::object());
+        access.cells().publish(pc, day);
+        access.cells().publish(pr, recycledMeters ? dayRecycled : Json::object());
     }
-    access.publish(wc24h, hours("wm-1", 37.5));
-    access.publish(wr24h, recycledMeters ? hours("wm-3", 12.5) : Json::object());
-    access.publish(prevWc24h, hours("wm-1", 30));
-    access.publish(prevWr24h, recycledMeters ? hours("wm-3", 10) : Json::object());
+    access.cells().publish(wc24h, hours("wm-1", 37.5));
+    access.cells().publish(wr24h, recycledMeters ? hours("wm-3", 12.5) : Json::object());
+    access.cells().publish(prevWc24h, hours("wm-1", 30));
+    access.cells().publish(prevWr24h, recycledMeters ? hours("wm-3", 10) : Json::object());
 }
 
 QStringList periodsOf(const WaterTileLive& tile) {
@@ -81,7 +81,7 @@ class TestWaterTileLive : public QObject {
 private Q_SLOTS:
     void initTestCase() { initWidgetTests(); }
     void init() { publishWater(); }
-    void cleanup() { GlobalAccess::rsys().clearProviders(); }
+    void cleanup() { GlobalAccess::rsys().cells().clear(); }
 
     // The graph and the recycling donut share a row or a column; without
     // recycled-water meters a 3x1 tile keeps the right half free and a 2x1
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(donut->amount()->text(), QStringLiteral("300.00 Litres"));
 
         // Recycled water gone to nothing: the same donut shows 0.00 and "moderate".
-        GlobalAccess::rsys().publish(wr24h, hours("wm-3", 0));
+        GlobalAccess::rsys().cells().publish(wr24h, hours("wm-3", 0));
         QCOMPARE(tile.parts().constFirst(), part);
         QCOMPARE(part->donut(), donut);
         QCOMPARE(part->rateText(), QStringLiteral("0.00"));
@@ -162,10 +162,10 @@ private Q_SLOTS:
     }
 
     void rotatesThroughPeriodsWithData() {
-        GlobalAccess::rsys().publish(prevWc7d, Json::object());
-        GlobalAccess::rsys().publish(prevWr7d, Json::object());
-        GlobalAccess::rsys().publish(wc30d, Json::object());
-        GlobalAccess::rsys().publish(wr30d, Json::object());
+        GlobalAccess::rsys().cells().publish(prevWc7d, Json::object());
+        GlobalAccess::rsys().cells().publish(prevWr7d, Json::object());
+        GlobalAccess::rsys().cells().publish(wc30d, Json::object());
+        GlobalAccess::rsys().cells().publish(wr30d, Json::object());
         WaterTileLive tile(request(QSize(2, 1), "rotate"));
         QCOMPARE(periodsOf(tile),
                  (QStringList{QStringLiteral("24_hours"), QStringLiteral("12_months")}));
@@ -174,10 +174,10 @@ private Q_SLOTS:
         WaterTileLive week(request(QSize(2, 1), "7_days"));
         QVERIFY(week.isEmpty());
         // Recycled water alone is enough to show the period.
-        GlobalAccess::rsys().publish(prevWr7d, Json{{"wm-3", Json{{"20240306", 5}}}});
+        GlobalAccess::rsys().cells().publish(prevWr7d, Json{{"wm-3", Json{{"20240306", 5}}}});
         QCOMPARE(periodsOf(week), QStringList{QStringLiteral("7_days")});
 
-        GlobalAccess::rsys().publish(CellName::waterSettings, Json::object());
+        GlobalAccess::rsys().cells().publish(CellName::waterSettings, Json::object());
         QVERIFY(week.isEmpty());
         QVERIFY(tile.isEmpty());
     }
@@ -194,15 +194,15 @@ private Q_SLOTS:
         const QList<WaterPeriodPart*> parts = tile.parts();
         const QList<QWidget*> widgets = tile.findChildren<QWidget*>();
         for (const char* time : {"14:36:00", "15:05:00", "23:59:59"}) {
-            GlobalAccess::rsys().dateTimeInfo()->set(QDateTime(
+            GlobalAccess::rsys().cells().dateTimeInfo()->set(QDateTime(
                 sampleClock.date(), QTime::fromString(QString::fromLatin1(time)), Qt::UTC));
-            GlobalAccess::rsys().publish(wc12m, Json{{"wm-1", Json{{"20240314", 900}}}});
+            GlobalAccess::rsys().cells().publish(wc12m, Json{{"wm-1", Json{{"20240314", 900}}}});
         }
         QCOMPARE(tile.parts(), parts);
         QCOMPARE(tile.findChildren<QWidget*>(), widgets);
         QCOMPARE(tile.slideshow()->currentIndex(), 1);
 
-        GlobalAccess::rsys().publish(CellName::waterSettings, waterDocument(false));
+        GlobalAccess::rsys().cells().publish(CellName::waterSettings, waterDocument(false));
         QCOMPARE(tile.parts().size(), 4);
         QVERIFY(tile.parts().constFirst()->donut() == nullptr);
         QVERIFY(tile.parts().constFirst()->emptyShare() != nullptr);

@@ -24,7 +24,7 @@ TileBodyRequest request(const char* period) {
 }
 
 void publishWater(const char* document) {
-    GlobalAccess::rsys().publish(CellName::waterSettings, parsed(document));
+    GlobalAccess::rsys().cells().publish(CellName::waterSettings, parsed(document));
 }
 
 Json pointsOf(const Json& request) {
@@ -88,7 +88,7 @@ private Q_SLOTS:
         publishWater(demoWater);
         const Json old{{"wm-1", Json{{"20240301", 1}}}};
         for (const QLatin1StringView cell : WaterPeriodCells::all[1].group()) {
-            GlobalAccess::rsys().publish(cell, old);
+            GlobalAccess::rsys().cells().publish(cell, old);
         }
         QObject tile;
         QVERIFY(!rig.command(QStringLiteral("malformed bad-hex")).startsWith(u"error"));
