@@ -4,11 +4,11 @@
 #include "link/find_controller.h"
 #include "link/qrc_file_reader.h"
 #include "session/command_handler.h"
-#include "session/session_timings.h"
 #include "session/zelvo_controller.h"
 #include "state/cell_names.h"
 #include "state/global_access.h"
 #include "state/lib_extension.h"
+#include "state/session_timings.h"
 
 #include <QFile>
 

@@ -5,12 +5,12 @@
 #include "page/login_status_follower.h"
 #include "page/login_status_source.h"
 #include "session/command_handler.h"
-#include "session/session_timings.h"
 #include "session/stored_login.h"
 #include "session/time_watchdog.h"
 #include "session/zelvo_controller.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "startup/tips_download.h"
 
 #include "link/web_host_client.h"
-#include "session/session_timings.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -102,7 +102,9 @@ QCoro::Task<bool> TipsDownload::refresh() {
 }
 
 QCoro::Task<std::optional<Json>> TipsDownload::download() {
-    WebHostClient client(access_.installation());
+    const InstallationSettings& installation = access_.installation();
+    WebHostClient client(installation.webHost,
+                         WebHostClient::sslConfiguration(installation.webCaFile));
     const WebHostClient::Reply reply = co_await client.getTips();
     if (!reply.document) {
         ConsoleLog::line(QStringLiteral("CONNECTION ERROR ") + reply.error);

@@ -11,7 +11,6 @@
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
 #include "session/command_handler.h"
-#include "session/session_timings.h"
 #include "session/stored_login.h"
 #include "session/zelvo_controller.h"
 #include "settings/hub/setting_page.h"
@@ -19,6 +18,7 @@
 #include "startup/tips_download.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 #include "style/zelvo_colors.h"
 #include "watchdog/restart_script.h"
 

@@ -1,6 +1,5 @@
 #include "link/web_host_client.h"
 
-#include "settings/installation_settings.h"
 #include "state/console_log.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -33,10 +32,6 @@ WebHostClient::Reply failure(const QString& error) {
 }
 
 } // namespace
-
-WebHostClient::WebHostClient(const InstallationSettings& settings,
-                             std::chrono::milliseconds transferTimeout)
-    : WebHostClient(settings.webHost, sslConfiguration(settings.webCaFile), transferTimeout) {}
 
 WebHostClient::WebHostClient(QString webHost, QSslConfiguration ssl,
                              std::chrono::milliseconds transferTimeout)

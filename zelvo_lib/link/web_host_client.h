@@ -11,8 +11,6 @@
 #include <chrono>
 #include <optional>
 
-struct InstallationSettings;
-
 // Downloads JSON documents from the maker's web host over TLS. Verification
 // stays on: the system's authorities are trusted, and besides them the
 // certificates of the installation's web_ca_file.
@@ -38,9 +36,6 @@ public:
         bool tooLarge = false;
     };
 
-    // Reads the certificates of web_ca_file once.
-    explicit WebHostClient(const InstallationSettings& settings,
-                           std::chrono::milliseconds transferTimeout = defaultTransferTimeout);
     WebHostClient(QString webHost, QSslConfiguration ssl,
                   std::chrono::milliseconds transferTimeout = defaultTransferTimeout);
 

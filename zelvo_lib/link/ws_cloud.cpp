@@ -1,8 +1,8 @@
 #include "link/ws_cloud.h"
 
 #include "crypto/packet_codec.h"
-#include "session/session_timings.h"
 #include "state/console_log.h"
+#include "state/session_timings.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -3,8 +3,8 @@
 #include "crypto/packet_codec.h"
 #include "link/controller_ports.h"
 #include "link/find_controller.h"
-#include "session/session_timings.h"
 #include "state/console_log.h"
+#include "state/session_timings.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,7 +1,6 @@
 #include "session/command_handler.h"
 
 #include "crypto/packet_codec.h"
-#include "session/session_timings.h"
 #include "session/state_loggingin.h"
 #include "session/state_logout.h"
 #include "session/state_preparing.h"
@@ -11,6 +10,7 @@
 #include "state/cell_names.h"
 #include "state/global_access.h"
 #include "state/point_list_builder.h"
+#include "state/session_timings.h"
 
 namespace {
 

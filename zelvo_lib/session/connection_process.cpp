@@ -2,10 +2,10 @@
 
 #include "crypto/packet_codec.h"
 #include "session/request_key.h"
-#include "session/session_timings.h"
 #include "session/state_loggingin.h"
 #include "session/zelvo_controller.h"
 #include "state/console_log.h"
+#include "state/session_timings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "crypto/packet_codec.h"
 #include "session/connection_process.h"
-#include "session/session_timings.h"
 #include "session/zelvo_controller.h"
+#include "state/session_timings.h"
 
 #include <QPointer>
 #include <QTimer>

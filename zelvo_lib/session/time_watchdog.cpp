@@ -1,8 +1,8 @@
 #include "session/time_watchdog.h"
 
-#include "session/session_timings.h"
 #include "session/zelvo_controller.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 
 TimeWatchdog& TimeWatchdog::instance() {
     static TimeWatchdog watchdog;

@@ -3,7 +3,6 @@
 #include "crypto/packet_codec.h"
 #include "link/address_literal.h"
 #include "session/request_key.h"
-#include "session/session_timings.h"
 #include "session/state_loggingin.h"
 #include "session/state_logout.h"
 #include "session/state_preparing.h"
@@ -11,6 +10,7 @@
 #include "settings/controller_texts.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 
 #include <QCoro/QCoroSignal>
 #include <QUrl>

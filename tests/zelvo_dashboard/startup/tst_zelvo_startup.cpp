@@ -7,7 +7,6 @@
 #include "page/screen_area.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
-#include "session/session_timings.h"
 #include "session_fixture.h"
 #include "settings/hub/setting_page.h"
 #include "sim_app.h"
@@ -18,6 +17,7 @@
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 #include "watchdog/restart_script.h"
 
 #include <QCoro/QCoroTask>

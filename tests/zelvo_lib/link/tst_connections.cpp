@@ -1,10 +1,10 @@
 #include "link/controller_ports.h"
 #include "link/ws_cloud.h"
 #include "link/ws_local.h"
-#include "session/session_timings.h"
 #include "session_fixture.h"
 #include "sim_app.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 
 #include <QTcpServer>
 #include <QTest>

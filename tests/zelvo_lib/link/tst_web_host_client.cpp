@@ -302,8 +302,10 @@ private Q_SLOTS:
         QVERIFY(writeFile(path, QString("web_host=localhost:%1\nweb_ca_file=web_ca.pem\n")
                                     .arg(m_sim->sim().webPort())
                                     .toUtf8()));
-        const Reply reply =
-            QCoro::waitFor(WebHostClient(InstallationSettings::load(path)).getTips());
+        const InstallationSettings settings = InstallationSettings::load(path);
+        const Reply reply = QCoro::waitFor(
+            WebHostClient(settings.webHost, WebHostClient::sslConfiguration(settings.webCaFile))
+                .getTips());
         QVERIFY2(reply.document.has_value(), qPrintable(reply.error));
     }
 

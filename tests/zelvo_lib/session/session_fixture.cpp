@@ -2,11 +2,11 @@
 
 #include "link/controller_ports.h"
 #include "session/command_handler.h"
-#include "session/session_timings.h"
 #include "session/time_watchdog.h"
 #include "sim_app.h"
 #include "sim_options.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "console_capture_fixture.h"
-#include "session/session_timings.h"
 #include "session/zelvo_controller.h"
 #include "session_fixture.h"
 #include "settings/secrets_file.h"
 #include "sim_app.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "document_store.h"
 #include "link/controller_ports.h"
-#include "session/session_timings.h"
 #include "session/state_loggingin.h"
 #include "session/time_watchdog.h"
 #include "session_fixture.h"
@@ -9,6 +8,7 @@
 #include "state/cell_names.h"
 #include "state/global_access.h"
 #include "state/lib_extension.h"
+#include "state/session_timings.h"
 #include "state/shown_limits.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "tiles/refresh/refresh_chain.h"
 
-#include "session/session_timings.h"
 #include "state/console_log.h"
+#include "state/session_timings.h"
 
 #include <QCoro/QCoroTimer>
 

@@ -1,7 +1,7 @@
 #include "dashboard/header/offline_marker.h"
 #include "page/login_status_source.h"
-#include "session/session_timings.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 
 #include "widget_fixture.h"
 

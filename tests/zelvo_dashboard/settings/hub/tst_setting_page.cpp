@@ -6,7 +6,6 @@
 #include "navigator_screen_fixture.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
-#include "session/session_timings.h"
 #include "session_fixture.h"
 #include "settings/building/building_info_page.h"
 #include "settings/hub/language_page.h"
@@ -17,6 +16,7 @@
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 #include "style/words.h"
 #include "widget_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "data/dashboard_data.h"
-#include "session/session_timings.h"
 #include "session_fixture.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 #include "tiles/air_quality/bottom_info.h"
 #include "tiles/air_quality/health_wb_tile_live.h"
 #include "tiles/air_quality/health_wb_view.h"

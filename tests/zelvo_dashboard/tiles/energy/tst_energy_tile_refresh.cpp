@@ -1,10 +1,10 @@
 #include "data/data_set_names.h"
 #include "refresh_rig_fixture.h"
-#include "session/session_timings.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 #include "tiles/energy/energy_tile_live.h"
 
 #include <QCoro/QCoroTask>

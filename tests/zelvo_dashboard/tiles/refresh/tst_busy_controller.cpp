@@ -1,9 +1,9 @@
 #include "refresh_rig_fixture.h"
-#include "session/session_timings.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/date_time_info.h"
 #include "state/global_access.h"
+#include "state/session_timings.h"
 #include "tiles/energy/energy_tile_live.h"
 #include "tiles/water/water_tile_live.h"
 

@@ -1,4 +1,4 @@
-#include "session/session_timings.h"
+#include "state/session_timings.h"
 
 #include <algorithm>
 #include <array>
