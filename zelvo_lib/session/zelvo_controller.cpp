@@ -9,7 +9,6 @@
 #include "session/state_ready.h"
 #include "settings/controller_texts.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 
 #include <QCoro/QCoroSignal>
@@ -72,10 +71,10 @@ void ZelvoController::connectController() {
     if (!identity_.cloud) {
         local_->setPriority();
     }
-    QCoro::connect(local_->connect(name_, passwd_, uuid_), local_.get(), [] {});
+    QCoro::connect(local_->connect(name_, passwd_, settings_.uuid), local_.get(), [] {});
     if (identity_.cloud) {
         cloud_ = new WsCloud(stream_, settings_, local_, identity_.url, identity_.model, this);
-        QCoro::connect(cloud_->connect(name_, passwd_, uuid_), cloud_.get(), [] {});
+        QCoro::connect(cloud_->connect(name_, passwd_, settings_.uuid), cloud_.get(), [] {});
     }
 }
 
@@ -134,7 +133,6 @@ void ZelvoController::setState(ZelvoConnectionState::Next next) {
 QCoro::Task<bool> ZelvoController::login(QString name, QString passwd) {
     name_ = std::move(name);
     passwd_ = std::move(passwd);
-    uuid_ = GlobalAccess::rsys().uuid();
     if (qobject_cast<StateLogout*>(state_.get()) != nullptr) {
         connectController();
         setState(std::make_unique<StateLoggingin>(*this, 3));
@@ -224,7 +222,7 @@ void ZelvoController::_dispatch(Json packet) {
         const Json& address = PacketCodec::commandData(packet);
         if (address.is_string() &&
             AddressLiteral::ip(JsonValue::fromStd(address.get<std::string>()))) {
-            QCoro::connect(updateControllerInfo({{"ipaddr", address}}), this, [] {});
+            updateControllerInfo({{"ipaddr", address}});
         } else {
             ConsoleLog::line(QStringLiteral("ERR: ignored an address update without an address"));
         }
@@ -256,7 +254,7 @@ void ZelvoController::takeSystemInfo(const Json& data) {
         ConsoleLog::line(QStringLiteral("ERR: kept the stored relay: the controller named "
                                         "another relay host"));
     }
-    QCoro::connect(updateControllerInfo(fields), this, [] {});
+    updateControllerInfo(fields);
 }
 
 bool ZelvoController::relayAllowed(const QString& url) const {
@@ -268,7 +266,7 @@ bool ZelvoController::relayAllowed(const QString& url) const {
            (!settings_.relayHost.isEmpty() && host == settings_.relayHost);
 }
 
-QCoro::Task<> ZelvoController::updateControllerInfo(const Json& fields) {
+void ZelvoController::updateControllerInfo(const Json& fields) {
     const auto text = [&fields](const char* key, QString& target) {
         if (const auto value = JsonValue::text(fields, key)) {
             target = ControllerTexts::cut(key, *value);
@@ -282,7 +280,7 @@ QCoro::Task<> ZelvoController::updateControllerInfo(const Json& fields) {
     if (const auto cloud = JsonValue::boolean(fields, "cloud")) {
         identity_.cloud = *cloud;
     }
-    co_await GlobalAccess::rsys().updateControllerInfo(controllerInfo());
+    Q_EMIT identityChanged(controllerInfo());
 }
 
 Json ZelvoController::controllerInfo() const {
@@ -310,14 +308,14 @@ void ZelvoController::loggedin(const Json& packet) {
             fields[to] = JsonValue::toStd(*value);
         }
     }
-    QCoro::connect(updateControllerInfo(fields), this, [] {});
+    updateControllerInfo(fields);
     api_->setAccount(JsonValue::text(data, "class").value_or(QString()),
                      data.is_object() ? data.value("functions", Json::object()) : Json::object());
     if (data.is_object() && data.contains("time")) {
         dateTimeInfo_->set(data["time"]);
     }
     if (const auto unit = JsonValue::text(data, "temp_unit")) {
-        QCoro::connect(GlobalAccess::rsys().setTempUnit(*unit), this, [] {});
+        Q_EMIT temperatureUnitReported(*unit);
     }
     const bool throughRelay = !packet[1].is_null();
     if (throughRelay) {

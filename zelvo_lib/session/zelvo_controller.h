@@ -62,7 +62,9 @@ public:
     void loggedin(const Json& packet);
     // The handshake's view of the controller.
     void takeSystemInfo(const Json& data);
-    QCoro::Task<> updateControllerInfo(const Json& fields);
+    // Takes what is known anew of the controller (address, model, name,
+    // relay) into its identity; identityChanged tells the program.
+    void updateControllerInfo(const Json& fields);
     Json controllerInfo() const;
 
     QString hwKey() const { return WsCloud::clientKey(identity_.macaddr); }
@@ -86,6 +88,12 @@ public:
     // it replaces are answered ["fail"].
     void setState(ZelvoConnectionState::Next next);
 
+Q_SIGNALS:
+    // The controller's record as the program keeps it, after the identity changed.
+    void identityChanged(const Json& record);
+    // The temperature unit the controller's login reply names.
+    void temperatureUnitReported(const QString& unit);
+
 private:
     struct LaterDeleter {
         void operator()(QObject* object) const { object->deleteLater(); }
@@ -104,7 +112,6 @@ private:
     ZelvoControllerIdentity identity_;
     QString name_;
     QString passwd_;
-    std::optional<QString> uuid_;
     std::shared_ptr<StateCell<QString>> loginStatus_;
     std::unique_ptr<ZelvoConnectionState, LaterDeleter> state_;
     std::unique_ptr<ApiImpl> api_;

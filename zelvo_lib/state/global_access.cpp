@@ -90,6 +90,7 @@ ConnectionSettings GlobalAccess::connectionSettings() {
     settings.appName = appName_;
     settings.appVersion = version_;
     settings.privateKeyPem = localSettings_->privateKeyPem();
+    settings.uuid = localSettings_->uuid();
     settings.allowInsecureRelay = config_.installation.allowInsecureRelay;
     settings.relayHost = config_.installation.relayHost;
     settings.discoveryAddress = config_.installation.discoveryAddress;
@@ -118,6 +119,12 @@ bool GlobalAccess::createController(std::shared_ptr<ConnectionProcess> handler) 
         new ZelvoController(std::move(handler), cells_.logoutReason(), cells_.dateTimeInfo(),
                             connectionSettings(), std::move(identity)),
         [](ZelvoController* controller) { controller->deleteLater(); });
+    // What the controller learns of itself is kept for the next start.
+    connect(current_.get(), &ZelvoController::identityChanged, this, [this](const Json& learned) {
+        QCoro::connect(localSettings_->updateControllerInfo(learned), this, [] {});
+    });
+    connect(current_.get(), &ZelvoController::temperatureUnitReported, this,
+            [this](const QString& unit) { QCoro::connect(setTempUnit(unit), this, [] {}); });
     return true;
 }
 
