@@ -233,8 +233,8 @@ std::optional<QString> InstallerCommands::readPassword(std::FILE* in, QTextStrea
 QCoro::Task<int> InstallerCommands::check(bool withData) {
     co_await access_.load();
     const auto record = access_.selectedControllerInfo();
-    if (!record ||
-        !access_.createController(std::make_shared<CommandHandler>(text(*record, "user")))) {
+    if (!record || !access_.createController(
+                       std::make_shared<CommandHandler>(access_, text(*record, "user")))) {
         err_ << "No controller is stored; run provision first.\n";
         co_return Usage;
     }

@@ -39,7 +39,8 @@ QCoro::Task<Json> fetch(std::shared_ptr<ZelvoController> controller, DataSet set
 }
 
 QCoro::Task<> load(GlobalAccess& access, DataSetTable::Source source) {
-    const auto document = SettingsDocument::fromCell(access, DataSetTable::document(source));
+    const auto document =
+        SettingsDocument::fromCell(access.cells(), DataSetTable::document(source));
     const auto controller = access.current();
     if (!document || !controller) {
         co_return;

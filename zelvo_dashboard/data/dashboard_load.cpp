@@ -1,6 +1,7 @@
 #include "data/dashboard_load.h"
 
 #include "data/dashboard_data.h"
+#include "session/user_documents.h"
 #include "session/zelvo_controller.h"
 #include "state/cell_names.h"
 #include "state/global_access.h"
@@ -12,16 +13,16 @@ QCoro::Task<bool> run(GlobalAccess& access, QString loginName, std::function<boo
     if (!controller) {
         co_return false;
     }
-    for (int index = 0; index < int(CellName::certificates.size()); ++index) {
-        const std::optional<QString> image = co_await controller->api().loadImage(
-            loginName + QStringLiteral("_Cert%1.png").arg(index + 1));
+    for (const UserDocument& certificate : UserDocuments::certificates) {
+        const std::optional<QString> image =
+            co_await controller->api().loadImage(UserDocuments::storedName(loginName, certificate));
         if (image && !image->isEmpty()) {
-            access.cells().publishText(CellName::certificates.at(index), *image);
+            access.cells().publishText(certificate.cell, *image);
         }
     }
-    if (const std::optional<QString> logo =
-            co_await controller->api().loadImage(loginName + QStringLiteral("_Logo.png"))) {
-        access.cells().publishText(CellName::logo, *logo);
+    if (const std::optional<QString> logo = co_await controller->api().loadImage(
+            UserDocuments::storedName(loginName, UserDocuments::logo))) {
+        access.cells().publishText(UserDocuments::logo.cell, *logo);
     }
     const qint64 oldest = (co_await controller->api().getOldestEnergy()).value_or(0);
     access.cells().publishValue(QString(CellName::oldestEnergy), oldest);

@@ -6,7 +6,6 @@
 #include "page/login_status_source.h"
 #include "session/command_handler.h"
 #include "session/stored_login.h"
-#include "session/time_watchdog.h"
 #include "session/zelvo_controller.h"
 #include "state/console_log.h"
 #include "state/global_access.h"
@@ -54,7 +53,6 @@ void LoginKeeper::check() {
         return;
     }
     // The session gave up; from here on this keeper alone tries again.
-    TimeWatchdog::instance().stop();
     const QString reason = access_.cells().logoutReason()->value();
     if (CommandHandler::isAccountError(reason)) {
         retry_.stop();

@@ -76,7 +76,7 @@ QCoro::Task<> ZelvoStartup::afterTips(QPointer<StartPage> page) {
     GlobalAccess& access = GlobalAccess::rsys();
     const std::optional<StoredLogin> login = StoredLogin::of(access);
     bool loggedIn = false;
-    if (login && access.createController(std::make_shared<CommandHandler>(login->user))) {
+    if (login && access.createController(std::make_shared<CommandHandler>(access, login->user))) {
         const std::shared_ptr<ZelvoController> controller = access.current();
         loggedIn = co_await controller->login(login->user, login->passwd);
         if (!isShown(page)) {

@@ -1,14 +1,13 @@
 #include "settings/settings_document.h"
 
+#include "state/cell_directory.h"
 #include "state/checked_number.h"
+
 #include <QLocale>
 
-#include "session/zelvo_controller.h"
-#include "state/global_access.h"
-
-std::optional<SettingsDocument> SettingsDocument::fromCell(const GlobalAccess& access,
+std::optional<SettingsDocument> SettingsDocument::fromCell(const CellDirectory& cells,
                                                            const QString& cellName) {
-    const auto cell = access.cells().find<JsonSnapshot>(cellName);
+    const auto cell = cells.find<JsonSnapshot>(cellName);
     if (!cell) {
         return std::nullopt;
     }
@@ -93,17 +92,4 @@ QString SettingsDocument::sizeText() const {
         return QString::number(it->get<double>(), 'f', QLocale::FloatingPointShortest);
     }
     return {};
-}
-
-QCoro::Task<bool> SettingsDocument::save(GlobalAccess& access, QString storedName, QString cellName,
-                                         Json document) {
-    const auto controller = access.current();
-    if (!controller) {
-        co_return false;
-    }
-    const bool saved = co_await controller->api().saveJsonFile(storedName, document);
-    if (saved && !cellName.isEmpty()) {
-        access.cells().publish(cellName, std::move(document));
-    }
-    co_return saved;
 }

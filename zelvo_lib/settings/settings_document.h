@@ -2,13 +2,12 @@
 
 #include "state/json.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-class GlobalAccess;
+class CellDirectory;
 
 // A settings document as stored on the controller, read with the types the
 // program expects: a value of another type counts as absent, a list that is
@@ -18,7 +17,7 @@ class SettingsDocument {
 public:
     // The document published under the cell name, or nothing when the cell
     // does not exist; a cell without a value reads as an empty document.
-    static std::optional<SettingsDocument> fromCell(const GlobalAccess& access,
+    static std::optional<SettingsDocument> fromCell(const CellDirectory& cells,
                                                     const QString& cellName);
 
     explicit SettingsDocument(Json document = Json::object());
@@ -39,11 +38,6 @@ public:
     // The floor area as written: a text as it is, a number in its shortest
     // form; empty for anything else.
     QString sizeText() const;
-
-    // Saves the document under its stored name and, when it worked, publishes
-    // it anew under the cell name (none: nothing is published).
-    static QCoro::Task<bool> save(GlobalAccess& access, QString storedName, QString cellName,
-                                  Json document);
 
 private:
     Json document_;

@@ -64,7 +64,8 @@ private Q_SLOTS:
         QCoro::waitFor(access.updateControllerInfo(
             Json{{"macaddr", JsonValue::toStd(mac)}, {"name", "Plant room"}}));
         QCoro::waitFor(access.localSettings().setCurrentController(mac));
-        QVERIFY(access.createController(std::make_shared<CommandHandler>(QStringLiteral("demo"))));
+        QVERIFY(access.createController(
+            std::make_shared<CommandHandler>(access, QStringLiteral("demo"))));
         PageHost host;
         auto* page = new VersionInfoPage;
         QVERIFY(host.show(page));

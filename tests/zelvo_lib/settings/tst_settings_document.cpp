@@ -1,7 +1,6 @@
-#include "global_access_fixture.h"
 #include "settings/settings_document.h"
+#include "state/cell_directory.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestSettingsDocument : public QObject {
@@ -48,23 +47,14 @@ private Q_SLOTS:
     }
 
     void fromCell() {
-        QTemporaryDir dir;
-        GlobalAccess access(testConfig(dir.path()));
-        QVERIFY(!SettingsDocument::fromCell(access, "energySettings"));
-        access.cells().publish("energySettings", Json::parse(R"({"meter": ["em-1"]})"));
-        const auto document = SettingsDocument::fromCell(access, "energySettings");
+        CellDirectory cells;
+        QVERIFY(!SettingsDocument::fromCell(cells, "energySettings"));
+        cells.publish("energySettings", Json::parse(R"({"meter": ["em-1"]})"));
+        const auto document = SettingsDocument::fromCell(cells, "energySettings");
         QVERIFY(document);
         QCOMPARE(document->list("meter"), QStringList{"em-1"});
-        access.cells().set("waterSettings", StateCell<JsonSnapshot>::of(nullptr));
-        QVERIFY(SettingsDocument::fromCell(access, "waterSettings")->isEmpty());
-    }
-
-    void saveWithoutControllerFails() {
-        QTemporaryDir dir;
-        GlobalAccess access(testConfig(dir.path()));
-        QVERIFY(!QCoro::waitFor(
-            SettingsDocument::save(access, "demo_db_water.json", "waterSettings", Json::object())));
-        QVERIFY(!access.cells().find("waterSettings"));
+        cells.set("waterSettings", StateCell<JsonSnapshot>::of(nullptr));
+        QVERIFY(SettingsDocument::fromCell(cells, "waterSettings")->isEmpty());
     }
 };
 

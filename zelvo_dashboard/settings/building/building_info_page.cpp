@@ -9,6 +9,7 @@
 #include "dialogs/zelvo_dialog.h"
 #include "dialogs/zelvo_popup_menu.h"
 #include "page/zelvo_page_controller.h"
+#include "session/user_documents.h"
 #include "session/zelvo_controller.h"
 #include "settings/building/chosen_image.h"
 #include "settings/building/image_select_box.h"
@@ -35,10 +36,9 @@
 
 const QStringList BuildingInfoPage::unitCodes{QStringLiteral("sqm"), QStringLiteral("sqft"),
                                               QStringLiteral("m2"), QStringLiteral("ft2")};
-const std::array<QLatin1StringView, BuildingInfoPage::ImageCount> BuildingInfoPage::imageSuffixes{
-    QLatin1StringView("_Logo.png"), QLatin1StringView("_Cert1.png"),
-    QLatin1StringView("_Cert2.png"), QLatin1StringView("_Cert3.png"),
-    QLatin1StringView("_Cert4.png")};
+const std::array<UserDocument, BuildingInfoPage::ImageCount> BuildingInfoPage::pictures{
+    UserDocuments::logo, UserDocuments::certificates[0], UserDocuments::certificates[1],
+    UserDocuments::certificates[2], UserDocuments::certificates[3]};
 
 namespace {
 
@@ -69,13 +69,13 @@ QString textOf(const Json& document, const char* key) {
     return {};
 }
 
-QCoro::Task<std::optional<Json>> loadImage(QString suffix) {
+QCoro::Task<std::optional<Json>> loadImage(UserDocument picture) {
     const std::shared_ptr<ZelvoController> controller = GlobalAccess::rsys().current();
     if (!controller) {
         co_return std::nullopt;
     }
-    const std::optional<QString> image =
-        co_await controller->api().loadImage(controller->loginName() + suffix);
+    const std::optional<QString> image = co_await controller->api().loadImage(
+        UserDocuments::storedName(controller->loginName(), picture));
     co_return image ? Json(JsonValue::toStd(*image)) : Json();
 }
 
@@ -85,7 +85,7 @@ QCoro::Task<std::optional<Json>> loadDocument() {
         co_return std::nullopt;
     }
     const std::optional<Json> document = co_await controller->api().readJsonFile(
-        controller->loginName() + QString(BuildingInfoPage::documentSuffix));
+        UserDocuments::storedName(controller->loginName(), UserDocuments::building));
     // A document that cannot be read counts as absent, not as a failed page.
     co_return document && document->is_object() ? *document : Json::object();
 }
@@ -131,8 +131,9 @@ BuildingInfoPage::BuildingInfoPage(QString unlockPassword,
                              [this] { QCoro::connect(save(), this, [](bool) {}); })});
     std::vector<std::pair<QString, Operation>> operations;
     for (int index = 0; index < ImageCount; ++index) {
-        const QString suffix(imageSuffixes.at(index));
-        operations.emplace_back(imageOperations.at(index), [suffix] { return loadImage(suffix); });
+        const UserDocument picture = pictures.at(index);
+        operations.emplace_back(imageOperations.at(index),
+                                [picture] { return loadImage(picture); });
     }
     // Last: the document decides when the page is shown.
     operations.emplace_back(documentOperation, [] { return loadDocument(); });
@@ -153,7 +154,7 @@ void BuildingInfoPage::firstFill() {
         document = Json::object();
     }
     const std::optional<SettingsDocument> info =
-        SettingsDocument::fromCell(GlobalAccess::rsys(), QString(CellName::controllerInfo));
+        SettingsDocument::fromCell(GlobalAccess::rsys().cells(), QString(CellName::controllerInfo));
     if (info && !info->isEmpty()) {
         for (const char* key : {"name", "location", "size"}) {
             if (textOf(document, key).isEmpty()) {
@@ -445,11 +446,6 @@ Json BuildingInfoPage::sizeValue() const {
                                                              : Json(JsonValue::toStd(size));
 }
 
-QString BuildingInfoPage::storedName(const QString& suffix) const {
-    const std::shared_ptr<ZelvoController> controller = GlobalAccess::rsys().current();
-    return (controller ? controller->loginName() : QString()) + suffix;
-}
-
 QCoro::Task<bool> BuildingInfoPage::save() {
     if (saving_) {
         co_return false;
@@ -486,8 +482,9 @@ QCoro::Task<bool> BuildingInfoPage::save() {
         const QByteArray bytes = images_.at(index)->value();
         const QString value =
             bytes.isEmpty() ? QString() : imagePrefix + QString::fromLatin1(bytes.toBase64());
-        const bool saved = controller && co_await controller->api().saveImage(
-                                             storedName(QString(imageSuffixes.at(index))), value);
+        const bool saved =
+            controller && co_await controller->api().saveImage(
+                              UserDocuments::storedName(access, pictures.at(index)), value);
         if (!self) {
             co_return false;
         }
@@ -504,13 +501,13 @@ QCoro::Task<bool> BuildingInfoPage::save() {
     // Everything the page holds is read before the awaits: the page may go
     // while they run.
     const Json building = document();
-    const QString documentName = storedName(QString(documentSuffix));
     const QString password = unlock_->value();
     const int timeFormat = clock24_->value() ? 24 : 12;
     // The clock format is a setting of this PC: it holds whatever the
     // controller answers below.
     co_await access.setTimeFormat(timeFormat);
-    const bool saved = co_await SettingsDocument::save(access, documentName, QString(), building);
+    const bool saved = co_await UserDocuments::save(access, UserDocuments::building, building,
+                                                    UserDocuments::Publish::No);
     bool stored = false;
     if (saved) {
         stored = co_await access.localSettings().setUnlockPassword(password);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page/zelvo_page.h"
+#include "session/user_documents.h"
 #include "settings/building/editable_tip.h"
 #include "settings/building/image_file_chooser.h"
 #include "state/shown_limits.h"
@@ -39,8 +40,8 @@ public:
 
     static const QStringList unitCodes;
     // The stored names of the images after the user name, in saving order.
-    static const std::array<QLatin1StringView, ImageCount> imageSuffixes;
-    static constexpr QLatin1StringView documentSuffix{"_db_info.json"};
+    // The pictures in the page's order: the owner's logo, then the certificates.
+    static const std::array<UserDocument, ImageCount> pictures;
 
     // unlockPassword is the one stored now; the hub reads it.
     explicit BuildingInfoPage(
@@ -90,7 +91,6 @@ private:
     void setImage(int index, QByteArray bytes);
     QWidget* makeLeftHalf();
     QWidget* makeRightHalf();
-    QString storedName(const QString& suffix) const;
     // The floor area to save: the stored value when it was not edited.
     Json sizeValue() const;
 

@@ -3,6 +3,7 @@
 #include "controls/zelvo_button.h"
 #include "dialogs/modal_overlay.h"
 #include "dialogs/zelvo_dialog.h"
+#include "session/user_documents.h"
 #include "session/zelvo_controller.h"
 #include "settings/parts/editor_save.h"
 #include "state/cell_names.h"
@@ -32,7 +33,7 @@ QCoro::Task<std::optional<Json>> loadDocument() {
         co_return Json::object();
     }
     const std::optional<Json> document = co_await controller->api().readJsonFile(
-        EditorSave::storedName(QString(CarbonFpSettingPage::documentSuffix)));
+        UserDocuments::storedName(controller->loginName(), UserDocuments::carbon));
     co_return document && document->is_object() ? *document : Json::object();
 }
 
@@ -316,7 +317,6 @@ QCoro::Task<bool> CarbonFpSettingPage::save() {
         co_return false;
     }
     document_ = *document;
-    co_return co_await EditorSave::run(this, QString(documentSuffix),
-                                       QString(CellName::carbonSettings), std::move(*document),
+    co_return co_await EditorSave::run(this, UserDocuments::carbon, std::move(*document),
                                        QStringLiteral("fail"));
 }

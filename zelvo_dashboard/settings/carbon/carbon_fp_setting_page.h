@@ -19,7 +19,6 @@ class QHBoxLayout;
 class CarbonFpSettingPage : public ZelvoPage {
     Q_OBJECT
 public:
-    static constexpr QLatin1StringView documentSuffix{"_db_carbonfp.json"};
     static constexpr int previewHeight = 300;
 
     explicit CarbonFpSettingPage(QWidget* parent = nullptr);

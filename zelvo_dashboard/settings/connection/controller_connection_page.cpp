@@ -335,7 +335,7 @@ QCoro::Task<> ControllerConnectionPage::login() {
 
     auto refused = std::make_shared<QString>();
     const auto handler =
-        std::make_shared<CommandHandler>(user, [self, refused](const QString& result) {
+        std::make_shared<CommandHandler>(access, user, [self, refused](const QString& result) {
             *refused = result;
             if (self) {
                 self->onAccountRefused(result);

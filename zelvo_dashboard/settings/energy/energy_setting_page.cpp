@@ -6,6 +6,7 @@
 #include "dialogs/zelvo_bottom_sheet.h"
 #include "dialogs/zelvo_dialog.h"
 #include "dialogs/zelvo_popup_menu.h"
+#include "session/user_documents.h"
 #include "settings/parts/editor_save.h"
 #include "settings/parts/meter_selection.h"
 #include "settings/parts/plus_button.h"
@@ -58,7 +59,8 @@ EnergySettingPage::EnergySettingPage(QWidget* parent) : ZelvoPage(parent) {
 void EnergySettingPage::setUp() {
     GlobalAccess& access = GlobalAccess::rsys();
     const SettingsDocument document =
-        SettingsDocument::fromCell(access, CellName::energySettings).value_or(SettingsDocument());
+        SettingsDocument::fromCell(access.cells(), CellName::energySettings)
+            .value_or(SettingsDocument());
     const Json pointList = getFutureData(pointListOperation).value_or(Json::object());
     meters_ = std::make_shared<MeterSelection>(
         MeterSelection::metersOfUsage(pointList, QStringLiteral("emeter")), document.list("meter"));
@@ -185,9 +187,10 @@ QCoro::Task<bool> EnergySettingPage::save() {
         co_await ZelvoDialog::error(this, QStringLiteral("set_fail"));
         co_return false;
     }
-    Json document = SettingsDocument::fromCell(GlobalAccess::rsys(), CellName::energySettings)
-                        .value_or(SettingsDocument())
-                        .json();
+    Json document =
+        SettingsDocument::fromCell(GlobalAccess::rsys().cells(), CellName::energySettings)
+            .value_or(SettingsDocument())
+            .json();
     Json meterIds = Json::array();
     for (const QString& id : meters_->selected()) {
         meterIds.push_back(JsonValue::toStd(id));
@@ -200,7 +203,6 @@ QCoro::Task<bool> EnergySettingPage::save() {
         document["eui_period"] = JsonValue::toStd(
             pastTwelveMonths_->value() ? pastTwelveMonthsCode : startMonth_->value());
     }
-    co_return co_await EditorSave::run(this, QString(documentSuffix),
-                                       QString(CellName::energySettings), std::move(document),
+    co_return co_await EditorSave::run(this, UserDocuments::energy, std::move(document),
                                        QStringLiteral("set_fail"));
 }

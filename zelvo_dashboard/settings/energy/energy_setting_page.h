@@ -17,7 +17,6 @@ class ZelvoPopupMenu;
 class EnergySettingPage : public ZelvoPage {
     Q_OBJECT
 public:
-    static constexpr QLatin1StringView documentSuffix{"_db_energy.json"};
     static constexpr int thresholdLength = 5;
 
     explicit EnergySettingPage(QWidget* parent = nullptr);

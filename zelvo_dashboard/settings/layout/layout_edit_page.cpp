@@ -4,7 +4,7 @@
 #include "dialogs/zelvo_dialog.h"
 #include "page/screen_area.h"
 #include "page/zelvo_page_controller.h"
-#include "session/zelvo_controller.h"
+#include "session/user_documents.h"
 #include "settings/layout/layout_edit_state.h"
 #include "settings/layout/layout_select_page.h"
 #include "settings/layout/tile_class_edit.h"
@@ -20,7 +20,7 @@
 namespace {
 
 Json documentOf(QLatin1StringView cellName) {
-    return SettingsDocument::fromCell(GlobalAccess::rsys(), QString(cellName))
+    return SettingsDocument::fromCell(GlobalAccess::rsys().cells(), QString(cellName))
         .value_or(SettingsDocument())
         .json();
 }
@@ -105,14 +105,10 @@ QCoro::Task<bool> LayoutEditPage::save() {
     saving_ = true;
     const QPointer<LayoutEditPage> self(this);
     GlobalAccess& access = GlobalAccess::rsys();
-    const std::shared_ptr<ZelvoController> controller = access.current();
-    const QString user = controller ? controller->loginName() : QString();
     layout_["positionData"] = positionData();
 
     showWaitingScreen();
-    const bool layoutSaved =
-        co_await SettingsDocument::save(access, user + QStringLiteral("_db_layout.json"),
-                                        QString(CellName::layoutSettings), layout_);
+    const bool layoutSaved = co_await UserDocuments::save(access, UserDocuments::layout, layout_);
     if (!self) {
         co_return layoutSaved;
     }
@@ -127,9 +123,7 @@ QCoro::Task<bool> LayoutEditPage::save() {
     if (storedEnergy_ && *storedEnergy_ != state_->energy) {
         showWaitingScreen();
         const Json energy = state_->energy;
-        energySaved =
-            co_await SettingsDocument::save(access, user + QStringLiteral("_db_energy.json"),
-                                            QString(CellName::energySettings), energy);
+        energySaved = co_await UserDocuments::save(access, UserDocuments::energy, energy);
         if (!self) {
             co_return energySaved;
         }

@@ -23,7 +23,7 @@
 namespace {
 
 Json documentOf(const GlobalAccess& access, QLatin1StringView cellName) {
-    return SettingsDocument::fromCell(access, QString(cellName))
+    return SettingsDocument::fromCell(access.cells(), QString(cellName))
         .value_or(SettingsDocument())
         .json();
 }

@@ -3,23 +3,16 @@
 #include "dialogs/zelvo_dialog.h"
 #include "page/zelvo_page.h"
 #include "page/zelvo_page_controller.h"
-#include "session/zelvo_controller.h"
-#include "settings/settings_document.h"
 #include "state/global_access.h"
 
 #include <QPointer>
 
-QString EditorSave::storedName(const QString& suffix) {
-    const auto controller = GlobalAccess::rsys().current();
-    return (controller ? controller->loginName() : QString()) + suffix;
-}
-
-QCoro::Task<bool> EditorSave::run(ZelvoPage* page, QString suffix, QString cellName, Json document,
+QCoro::Task<bool> EditorSave::run(ZelvoPage* page, UserDocument stored, Json document,
                                   QString failKey) {
     const QPointer<ZelvoPage> self(page);
     page->showWaitingScreen();
-    const bool saved = co_await SettingsDocument::save(GlobalAccess::rsys(), storedName(suffix),
-                                                       std::move(cellName), std::move(document));
+    const bool saved =
+        co_await UserDocuments::save(GlobalAccess::rsys(), stored, std::move(document));
     if (!self) {
         co_return saved;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/user_documents.h"
 #include "state/json.h"
 
 #include <QCoro/QCoroTask>
@@ -14,9 +15,6 @@ class ZelvoPage;
 // stays with what the user entered.
 class EditorSave {
 public:
-    // The stored name of a user's document: the login name, then suffix.
-    static QString storedName(const QString& suffix);
-
-    static QCoro::Task<bool> run(ZelvoPage* page, QString suffix, QString cellName, Json document,
+    static QCoro::Task<bool> run(ZelvoPage* page, UserDocument stored, Json document,
                                  QString failKey);
 };

@@ -4,6 +4,7 @@
 #include "dialogs/modal_overlay.h"
 #include "dialogs/zelvo_bottom_sheet.h"
 #include "dialogs/zelvo_dialog.h"
+#include "session/user_documents.h"
 #include "settings/parts/editor_save.h"
 #include "settings/parts/meter_selection.h"
 #include "settings/parts/plus_button.h"
@@ -64,7 +65,7 @@ SelectedMeterList* WaterEfficiencyPage::meterList(Panel panel) const {
 
 void WaterEfficiencyPage::setUp() {
     const SettingsDocument document =
-        SettingsDocument::fromCell(GlobalAccess::rsys(), CellName::waterSettings)
+        SettingsDocument::fromCell(GlobalAccess::rsys().cells(), CellName::waterSettings)
             .value_or(SettingsDocument());
     const Json meters = MeterSelection::metersOfUsage(
         getFutureData(pointListOperation).value_or(Json::object()), QStringLiteral("wmeter"));
@@ -184,7 +185,6 @@ QCoro::Task<bool> WaterEfficiencyPage::save() {
     document["wr_meter"] = idList(recycling_->selected());
     document["wr_rating_threshold"] = Json{{"excellent", excellent}, {"good", good}};
     ConsoleLog::line(QStringLiteral("waterSettings ") + JsonText::dumpText(document));
-    co_return co_await EditorSave::run(this, QString(documentSuffix),
-                                       QString(CellName::waterSettings), std::move(document),
+    co_return co_await EditorSave::run(this, UserDocuments::water, std::move(document),
                                        QStringLiteral("set_fail"));
 }

@@ -15,7 +15,6 @@ class SelectedMeterList;
 class WaterEfficiencyPage : public ZelvoPage {
     Q_OBJECT
 public:
-    static constexpr QLatin1StringView documentSuffix{"_db_water.json"};
     static constexpr int thresholdLength = 3;
 
     enum class Panel { Consumption, Recycling };

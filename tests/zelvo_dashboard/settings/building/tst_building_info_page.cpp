@@ -40,7 +40,7 @@ const QString documentName = user + QStringLiteral("_db_info.json");
 const QString password = QStringLiteral("tulip");
 
 QString imageName(int index) {
-    return user + QString(BuildingInfoPage::imageSuffixes.at(index));
+    return UserDocuments::storedName(user, BuildingInfoPage::pictures.at(index));
 }
 
 // Answers the page's file chooser with whatever the test put in next.

@@ -134,9 +134,10 @@ void TestEnergyTileRefresh::requestsWhatIsDue() {
         QVERIFY2(console.contains(line), qPrintable(line));
     }
     // What was asked for came and is published: the tile shows it.
-    if (daily > 0 && !SettingsDocument::fromCell(GlobalAccess::rsys(), CellName::energySettings)
-                          ->list("meter")
-                          .isEmpty()) {
+    if (daily > 0 &&
+        !SettingsDocument::fromCell(GlobalAccess::rsys().cells(), CellName::energySettings)
+             ->list("meter")
+             .isEmpty()) {
         QVERIFY(cellValue(energy7dState)->at("em-1").contains("20240315"));
         QVERIFY(!cellValue(energy7dPrevState)->empty());
     }

@@ -1,9 +1,9 @@
 #include "document_store.h"
 #include "link/controller_ports.h"
+#include "session/command_handler.h"
 #include "session/state_loggingin.h"
-#include "session/time_watchdog.h"
+#include "session/user_documents.h"
 #include "session_fixture.h"
-#include "settings/settings_document.h"
 #include "sim_app.h"
 #include "state/cell_names.h"
 #include "state/global_access.h"
@@ -70,7 +70,7 @@ private Q_SLOTS:
             QVERIFY2(GlobalAccess::rsys().cells().contains(name), name.data());
         }
         QVERIFY(!controller->api().points().pointIdList().isEmpty());
-        QVERIFY(TimeWatchdog::instance().isActive());
+        QVERIFY(static_cast<CommandHandler&>(controller->handler()).timeWatchdog().isActive());
         // The login reply's clock and the controller's own name reach the program.
         QCOMPARE(GlobalAccess::rsys().cells().dateTimeInfo()->value().date(), QDate(2024, 3, 15));
         QCOMPARE(controller->identity().name, fixture.sim().identity().name);
@@ -192,15 +192,22 @@ private Q_SLOTS:
 
         // The save helper publishes the document anew only when the save worked.
         const Json water = Json::parse(R"({"wc_meter": ["wm-1"], "wr_meter": []})");
-        QVERIFY(QCoro::waitFor(SettingsDocument::save(GlobalAccess::rsys(), "demo_db_water.json",
-                                                      CellName::waterSettings, water)));
+        QVERIFY(
+            QCoro::waitFor(UserDocuments::save(GlobalAccess::rsys(), UserDocuments::water, water)));
         QVERIFY(document(CellName::waterSettings) == water);
 
         QVERIFY(!fixture.command("ng save_json").startsWith("error:"));
         QVERIFY(!QCoro::waitFor(api.saveJsonFile("demo_test.json", saved)));
-        QVERIFY(!QCoro::waitFor(SettingsDocument::save(GlobalAccess::rsys(), "demo_db_water.json",
-                                                       CellName::waterSettings, Json::object())));
+        QVERIFY(!QCoro::waitFor(
+            UserDocuments::save(GlobalAccess::rsys(), UserDocuments::water, Json::object())));
         QVERIFY(document(CellName::waterSettings) == water);
+    }
+
+    void savingWithoutControllerFails() {
+        SessionFixture fixture;
+        QVERIFY(!QCoro::waitFor(
+            UserDocuments::save(GlobalAccess::rsys(), UserDocuments::water, Json::object())));
+        QVERIFY(!GlobalAccess::rsys().cells().find(CellName::waterSettings));
     }
 
     void sameKeyRepliesInOrder() {

@@ -2,7 +2,6 @@
 
 #include "link/controller_ports.h"
 #include "session/command_handler.h"
-#include "session/time_watchdog.h"
 #include "sim_app.h"
 #include "sim_options.h"
 #include "state/global_access.h"
@@ -55,7 +54,6 @@ void SessionFixture::setUpProcess(const InstallationSettings& installation) {
 }
 
 void SessionFixture::endSession() {
-    TimeWatchdog::instance().stop();
     if (const auto controller = GlobalAccess::rsys().current()) {
         controller->logout();
     }
@@ -141,7 +139,7 @@ std::shared_ptr<ZelvoController> SessionFixture::controller(bool cloud) {
     QCoro::waitFor(access.updateControllerInfo(record));
     QCoro::waitFor(access.localSettings().setCurrentController(sim_->identity().macaddr));
     QCoro::waitFor(access.updateLoginInfo(QStringLiteral("demo"), QStringLiteral("demo")));
-    access.createController(std::make_shared<CommandHandler>(QStringLiteral("demo")));
+    access.createController(std::make_shared<CommandHandler>(access, QStringLiteral("demo")));
     return access.current();
 }
 

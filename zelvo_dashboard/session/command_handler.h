@@ -1,14 +1,18 @@
 #pragma once
 
 #include "session/connection_process.h"
+#include "session/time_watchdog.h"
 
 #include <QString>
 
 #include <functional>
 
+class GlobalAccess;
+struct UserDocument;
+
 // The dashboard's session: after the login it reads the point list and the
 // user's five settings documents, publishes them as named cells and starts
-// the time watchdog.
+// its time watchdog.
 class CommandHandler : public ConnectionProcess {
     Q_OBJECT
 public:
@@ -16,8 +20,8 @@ public:
     // the login; pages that show nothing leave it empty.
     using LoginErrorHandler = std::function<void(const QString& result)>;
 
-    explicit CommandHandler(QString loginName, LoginErrorHandler showLoginError = {},
-                            QObject* parent = nullptr);
+    CommandHandler(GlobalAccess& access, QString loginName, LoginErrorHandler showLoginError = {},
+                   QObject* parent = nullptr);
 
     // "wrong_passwd", "no_acname", "access_limit" and "block_period": the
     // controller refuses the account, and trying again will not help.
@@ -29,15 +33,14 @@ public:
     Next dispatch_in_ready(ZelvoController& controller, ZelvoConnectionState& ready,
                            Json packet) override;
 
-    QString layoutDocument() const { return loginName_ + QStringLiteral("_db_layout.json"); }
-    QString buildingDocument() const { return loginName_ + QStringLiteral("_db_info.json"); }
-    QString energyDocument() const { return loginName_ + QStringLiteral("_db_energy.json"); }
-    QString carbonDocument() const { return loginName_ + QStringLiteral("_db_carbonfp.json"); }
-    QString waterDocument() const { return loginName_ + QStringLiteral("_db_water.json"); }
+    const TimeWatchdog& timeWatchdog() const { return watchdog_; }
 
 private:
-    static void requestDocument(ZelvoController& controller, const QString& name);
+    void requestDocument(ZelvoController& controller, const UserDocument& document) const;
+    void publish(QLatin1StringView name, const Json& data);
 
+    GlobalAccess& access_;
     QString loginName_;
     LoginErrorHandler showLoginError_;
+    TimeWatchdog watchdog_;
 };

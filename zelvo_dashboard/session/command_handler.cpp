@@ -6,26 +6,26 @@
 #include "session/state_preparing.h"
 #include "session/state_ready.h"
 #include "session/time_watchdog.h"
+#include "session/user_documents.h"
 #include "session/zelvo_controller.h"
-#include "state/cell_names.h"
 #include "state/global_access.h"
 #include "state/point_list_builder.h"
+
 #include "state/session_timings.h"
+#include <algorithm>
+#include <iterator>
 
-namespace {
+CommandHandler::CommandHandler(GlobalAccess& access, QString loginName,
+                               LoginErrorHandler showLoginError, QObject* parent)
+    : ConnectionProcess(parent), access_(access), loginName_(std::move(loginName)),
+      showLoginError_(std::move(showLoginError)), watchdog_(access) {}
 
-void publish(QLatin1StringView name, const Json& data) {
+void CommandHandler::publish(QLatin1StringView name, const Json& data) {
     const auto document = data.is_object() ? data.find("data") : data.end();
     Json value = document != data.end() ? *document : Json::object();
     // Into the cell that is there: a tile open since an earlier login watches it.
-    GlobalAccess::rsys().cells().publish(name, std::move(value));
+    access_.cells().publish(name, std::move(value));
 }
-
-} // namespace
-
-CommandHandler::CommandHandler(QString loginName, LoginErrorHandler showLoginError, QObject* parent)
-    : ConnectionProcess(parent), loginName_(std::move(loginName)),
-      showLoginError_(std::move(showLoginError)) {}
 
 bool CommandHandler::isAccountError(const QString& result) {
     static const QStringList accountErrors{
@@ -34,7 +34,9 @@ bool CommandHandler::isAccountError(const QString& result) {
     return accountErrors.contains(result);
 }
 
-void CommandHandler::requestDocument(ZelvoController& controller, const QString& name) {
+void CommandHandler::requestDocument(ZelvoController& controller,
+                                     const UserDocument& document) const {
+    const QString name = UserDocuments::storedName(loginName_, document);
     controller.send(Json::array({"read_json", {{"name", JsonValue::toStd(name)}}}));
 }
 
@@ -69,29 +71,28 @@ CommandHandler::Next CommandHandler::dispatch_in_preparing(ZelvoController& cont
         next->delayLogin(SessionTimings::reconnectAfterDrop());
         return next;
     }
+    const auto& documents = UserDocuments::settings;
     if (word == QLatin1StringView(PointListBuilder::word)) {
         controller.createPointList(data);
-        requestDocument(controller, layoutDocument());
+        requestDocument(controller, documents.front());
     } else if (word == QLatin1StringView("read_json")) {
         const QString name = JsonValue::text(data, "name").value_or(QString());
-        if (name == layoutDocument()) {
-            // A layout the controller cannot read is left unpublished.
-            if (JsonValue::text(data, "result") == QLatin1StringView("OK")) {
-                publish(CellName::layoutSettings, data);
-            }
-            requestDocument(controller, buildingDocument());
-        } else if (name == buildingDocument()) {
-            publish(CellName::buildingSettings, data);
-            requestDocument(controller, energyDocument());
-        } else if (name == energyDocument()) {
-            publish(CellName::energySettings, data);
-            requestDocument(controller, carbonDocument());
-        } else if (name == carbonDocument()) {
-            publish(CellName::carbonSettings, data);
-            requestDocument(controller, waterDocument());
-        } else if (name == waterDocument()) {
-            publish(CellName::waterSettings, data);
-            TimeWatchdog::instance().start(controller);
+        const auto read =
+            std::find_if(documents.begin(), documents.end(), [&](const auto& document) {
+                return UserDocuments::storedName(loginName_, document) == name;
+            });
+        if (read == documents.end()) {
+            return nullptr;
+        }
+        // A layout the controller cannot read is left unpublished.
+        if (read->cell != UserDocuments::layout.cell ||
+            JsonValue::text(data, "result") == QLatin1StringView("OK")) {
+            publish(read->cell, data);
+        }
+        if (std::next(read) != documents.end()) {
+            requestDocument(controller, *std::next(read));
+        } else {
+            watchdog_.start(controller);
             return std::make_unique<StateReady>(controller);
         }
     } else if (word == QLatin1StringView("cos")) {
@@ -104,7 +105,7 @@ CommandHandler::Next CommandHandler::dispatch_in_ready(ZelvoController& controll
                                                        ZelvoConnectionState& ready, Json packet) {
     if (PacketCodec::commandWord(packet) == QLatin1StringView("time")) {
         controller.dateTimeInfo().set(PacketCodec::commandData(packet));
-        TimeWatchdog::instance().start(controller);
+        watchdog_.start(controller);
         return nullptr;
     }
     return ConnectionProcess::dispatch_in_ready(controller, ready, std::move(packet));
