@@ -1,21 +1,17 @@
 #include "bench_fixture.h"
 
-#include "state/global_access.h"
+#include "state/string_table.h"
+#include "style/words.h"
 #include "style/zelvo_style.h"
 
 #include <QCoro/QCoroTask>
-#include <QTemporaryDir>
 
 bool initBench() {
-    static QTemporaryDir dir;
-    GlobalAccessConfig config;
-    config.dataDir = dir.path();
-    config.secretsBackend = ProtectedStore::Backend::File;
-    GlobalAccess::configure(config);
-    if (!QCoro::waitFor(GlobalAccess::rsys().stringTable().loadStringTable()) ||
-        !ZelvoStyle::loadFonts()) {
+    static StringTable table;
+    if (!QCoro::waitFor(table.loadStringTable()) || !ZelvoStyle::loadFonts()) {
         return false;
     }
+    setWordSource([](const QString& key) { return table.get(key); });
     ZelvoStyle::applyTheme();
     return true;
 }

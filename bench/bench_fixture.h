@@ -1,5 +1,5 @@
 #pragma once
 
-// The global state a benchmark needs: its own data directory, the string
-// table and the kit's fonts. False when one of them cannot be set up.
+// What a benchmark of the widget kit needs: the words of the string table
+// and the kit's fonts. False when one of them cannot be set up.
 bool initBench();

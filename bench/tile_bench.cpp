@@ -4,15 +4,16 @@
 // rotating tile's slide, and the memory the shown tiles take (printed once,
 // from the resident size).
 
+#include "app/app_context.h"
 #include "bench_fixture.h"
 #include "controls/scrollable_display.h"
-#include "state/global_access.h"
 #include "tile_samples.h"
 #include "tiles/energy/energy_tile_live.h"
 #include "tiles/layout/layout_pattern_maker.h"
 #include "tiles/parts/live_tile_card.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVariantAnimation>
 
@@ -47,8 +48,9 @@ std::unique_ptr<QWidget> window() {
 }
 
 // Six tiles of the category, or of the four in turn when it is empty.
-LayoutPatternMaker* dashboard(QWidget* window, const QString& category) {
+LayoutPatternMaker* dashboard(AppContext& context, QWidget* window, const QString& category) {
     LayoutPatternMaker::Options options;
+    options.context = &context;
     options.dbLayout = TileSamples::layout(QStringLiteral("t601"), category);
     options.screenSize = screen;
     auto* maker = new LayoutPatternMaker(TileDisplay::live, options, window);
@@ -74,17 +76,18 @@ class TileBench : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(initBench());
-        TileSamples::publishAll(TileSamples::Variant::Demo);
+        context_ = TileSamples::makeContext(dataDir_.path());
+        TileSamples::publishAll(*context_, TileSamples::Variant::Demo);
         const auto screenWindow = window();
         for (const QString& category : {QString(), QStringLiteral("energy_ef")}) {
             const qint64 idle = residentKiB();
-            delete dashboard(screenWindow.get(), category);
+            delete dashboard(*context_, screenWindow.get(), category);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const qint64 firstTiles = residentKiB();
             // Dashboards made and dropped again must not add up. The second
             // category reuses what the first one left free.
             for (int again = 0; again < 5; ++again) {
-                delete dashboard(screenWindow.get(), category);
+                delete dashboard(*context_, screenWindow.get(), category);
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
             qInfo("six %s tiles at 1920x1080: %.1f MiB above the idle window; "
@@ -103,12 +106,12 @@ private Q_SLOTS:
     void clockValue() {
         QFETCH(QString, category);
         const auto shown = window();
-        LayoutPatternMaker* maker = dashboard(shown.get(), category);
+        LayoutPatternMaker* maker = dashboard(*context_, shown.get(), category);
         const Json layout = maker->dbLayout();
         QDateTime clock = TileSamples::clock();
         QBENCHMARK {
             clock = nextClock(clock);
-            GlobalAccess::rsys().cells().dateTimeInfo()->set(clock);
+            context_->cells().dateTimeInfo()->set(clock);
             maker->setDbLayout(layout);
             maker->repaint();
         }
@@ -117,7 +120,7 @@ private Q_SLOTS:
 
     void slideFrame() {
         const auto shown = window();
-        LayoutPatternMaker* maker = dashboard(shown.get(), QStringLiteral("energy_ef"));
+        LayoutPatternMaker* maker = dashboard(*context_, shown.get(), QStringLiteral("energy_ef"));
         auto* tile =
             qobject_cast<LiveTileCard*>(maker->tile(1))->body()->findChild<ScrollableDisplay*>();
         QVERIFY(tile && tile->slides().size() == 4);
@@ -132,6 +135,10 @@ private Q_SLOTS:
         }
         QVERIFY(tile->hasSlidePictures());
     }
+
+private:
+    QTemporaryDir dataDir_;
+    std::unique_ptr<AppContext> context_;
 };
 
 QTEST_MAIN(TileBench)

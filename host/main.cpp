@@ -1,10 +1,10 @@
+#include "app/app_context.h"
 #include "app_entry.h"
 #include "host_options.h"
 #include "host_window.h"
 #include "installer_commands.h"
 #include "screenshot_taker.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/memory_trim.h"
 #include "windows_integration.h"
 
@@ -21,7 +21,8 @@ namespace {
 // The installer commands: no window, the real session, an exit code.
 int runCommand(int argc, char* argv[], const HostOptions& options) {
     QCoreApplication application(argc, argv);
-    AppEntry::prepare({options.dataDir, options.installationFile, options.appArguments, {}});
+    AppContext context(
+        AppEntry::prepare({options.dataDir, options.installationFile, options.appArguments, {}}));
     QTextStream out(stdout);
     QTextStream err(stderr);
     std::optional<QString> password;
@@ -30,7 +31,7 @@ int runCommand(int argc, char* argv[], const HostOptions& options) {
         // Never from the command line, where other users could read it.
         password = InstallerCommands::readPassword(stdin, err);
     }
-    InstallerCommands commands(GlobalAccess::rsys(), out, err);
+    InstallerCommands commands(context, out, err);
     auto task = options.command == QLatin1StringView("discover") ? commands.discover()
                 : options.command == QLatin1StringView("provision")
                     ? commands.provision(options.qrcFile, options.mac, options.user, password)

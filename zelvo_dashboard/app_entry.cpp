@@ -1,8 +1,8 @@
 #include "app_entry.h"
 
+#include "app/app_context.h"
 #include "settings/installation_settings.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "style/zelvo_style.h"
 #include "watchdog/event_watcher.h"
 #include "watchdog/restart_script.h"
@@ -15,7 +15,7 @@
 
 namespace AppEntry {
 
-void prepare(const Arguments& arguments) {
+AppContextConfig prepare(const Arguments& arguments) {
     QString dataDir = arguments.dataDir;
     if (dataDir.isEmpty()) {
         dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -24,21 +24,21 @@ void prepare(const Arguments& arguments) {
     QDir().mkpath(dataDir);
     ConsoleLog::setLogFile(dataDir + QStringLiteral("/dashboard.log"));
 
-    GlobalAccessConfig config;
+    AppContextConfig config;
     config.dataDir = dataDir;
     config.installation = InstallationSettings::load(arguments.installationFile.isEmpty()
                                                          ? InstallationSettings::defaultPath()
                                                          : arguments.installationFile);
-    GlobalAccess::configure(std::move(config));
     RestartScript::setProgramArguments(arguments.restartArguments);
+    return config;
 }
 
 QWidget* run(const Arguments& arguments) {
-    prepare(arguments);
+    auto context = std::make_unique<AppContext>(prepare(arguments));
     ZelvoStyle::applyTheme();
     // The baseline of display-driver resets, taken while the start-up runs.
     QCoro::connect(EventWatcher::instance().init(), &EventWatcher::instance(), [] {});
-    return new ZelvoApp;
+    return new ZelvoApp(std::move(context));
 }
 
 } // namespace AppEntry

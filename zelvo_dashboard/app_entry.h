@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/app_context.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +18,8 @@ struct Arguments {
     QStringList restartArguments; // what the restart script starts the program with
 };
 
-// Prepares the data directory, the log and the global state.
-void prepare(const Arguments& arguments);
+// Prepares the data directory and the log; what the context is made from.
+AppContextConfig prepare(const Arguments& arguments);
 
 // Prepares, and returns the application's root. Needs a QApplication.
 QWidget* run(const Arguments& arguments);

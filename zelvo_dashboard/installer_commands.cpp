@@ -1,12 +1,12 @@
 #include "installer_commands.h"
 
+#include "app/app_context.h"
 #include "data/dashboard_data.h"
 #include "link/find_controller.h"
 #include "link/qrc_file_reader.h"
 #include "session/command_handler.h"
 #include "session/zelvo_controller.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "state/lib_extension.h"
 #include "state/session_timings.h"
 
@@ -105,7 +105,7 @@ private:
 
 } // namespace
 
-InstallerCommands::InstallerCommands(GlobalAccess& access, QTextStream& out, QTextStream& err)
+InstallerCommands::InstallerCommands(AppContext& access, QTextStream& out, QTextStream& err)
     : access_(access), out_(out), err_(err) {}
 
 QCoro::Task<int> InstallerCommands::discover() {
@@ -183,7 +183,7 @@ QCoro::Task<int> InstallerCommands::provision(QString qrcFile, QString mac, QStr
              << ".\n";
         co_return NotStored;
     }
-    Json shown = access_.selectedControllerInfo().value_or(Json::object());
+    Json shown = access_.localSettings().selectedControllerInfo().value_or(Json::object());
     shown.erase("passwd");
     out_ << JsonText::dumpText(shown) << '\n';
     co_return Ready;
@@ -232,7 +232,7 @@ std::optional<QString> InstallerCommands::readPassword(std::FILE* in, QTextStrea
 
 QCoro::Task<int> InstallerCommands::check(bool withData) {
     co_await access_.load();
-    const auto record = access_.selectedControllerInfo();
+    const auto record = access_.localSettings().selectedControllerInfo();
     if (!record || !access_.createController(
                        std::make_shared<CommandHandler>(access_, text(*record, "user")))) {
         err_ << "No controller is stored; run provision first.\n";

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <optional>
 
-class GlobalAccess;
+class AppContext;
 
 // Commands for installers that use the real session without a window:
 // list the controllers on the network, store a controller and its login,
@@ -19,8 +19,8 @@ class InstallerCommands {
 public:
     enum Exit { Ready = 0, Usage = 1, LoggedOut = 2, NotStored = 3 };
 
-    // The global state must outlive every command.
-    InstallerCommands(GlobalAccess& access, QTextStream& out, QTextStream& err);
+    // The context must outlive every command.
+    InstallerCommands(AppContext& access, QTextStream& out, QTextStream& err);
 
     QCoro::Task<int> discover();
     // Exactly one of qrcFile and mac names the controller; no password means
@@ -43,7 +43,7 @@ private:
     QCoro::Task<std::optional<Json>> recordFor(QString qrcFile, QString mac);
     void printDataSets();
 
-    GlobalAccess& access_;
+    AppContext& access_;
     QTextStream& out_;
     QTextStream& err_;
 };

@@ -3,29 +3,20 @@
 // tile and one area inside the screen per position.
 #include "fuzz_input.h"
 
-#include "state/global_access.h"
 #include "tiles/layout/layout_pattern_maker.h"
 #include "tiles/layout/layout_patterns.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 namespace {
 
 QApplication* application = nullptr;
-QTemporaryDir* folder = nullptr;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     application = new QApplication(*argc, *argv);
-    folder = new QTemporaryDir;
-    // An empty document falls back to the layout cell of the global state.
-    GlobalAccessConfig config;
-    config.dataDir = folder->path();
-    config.secretsBackend = ProtectedStore::Backend::File;
-    GlobalAccess::configure(std::move(config));
     return 0;
 }
 

@@ -1,6 +1,5 @@
 #include "app_entry.h"
 #include "host_window.h"
-#include "state/global_access.h"
 #include "zelvo_app.h"
 
 #include <QFileInfo>
@@ -67,11 +66,11 @@ private Q_SLOTS:
         QVERIFY(app);
         window.setContent(app);
         window.showAfterFirstFrame();
-        QTRY_VERIFY_WITH_TIMEOUT(GlobalAccess::rsys().localSettings().isLoaded(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(app->context().localSettings().isLoaded(), 30000);
         QVERIFY(QFileInfo(dataDir).isDir());
-        QVERIFY(!GlobalAccess::rsys().localSettings().privateKeyPem().isEmpty());
-        QCOMPARE(GlobalAccess::rsys().installation().webHost, "tips.example.test");
-        QCOMPARE(GlobalAccess::rsys().installation().initialUnlockPassword, "tulip");
+        QVERIFY(!app->context().localSettings().privateKeyPem().isEmpty());
+        QCOMPARE(app->context().installation().webHost, "tips.example.test");
+        QCOMPARE(app->context().installation().initialUnlockPassword, "tulip");
     }
 };
 

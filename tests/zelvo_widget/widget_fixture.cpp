@@ -1,20 +1,18 @@
 #include "widget_fixture.h"
 
+#include "state/string_table.h"
+#include "style/words.h"
 #include "style/zelvo_style.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroTask>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 
 void initWidgetTests() {
-    static QTemporaryDir dir;
-    GlobalAccessConfig config;
-    config.dataDir = dir.path();
-    config.secretsBackend = ProtectedStore::Backend::File;
-    GlobalAccess::configure(config);
-    QVERIFY(QCoro::waitFor(GlobalAccess::rsys().stringTable().loadStringTable()));
+    static StringTable table;
+    QVERIFY(QCoro::waitFor(table.loadStringTable()));
+    setWordSource([](const QString& key) { return table.get(key); });
     QVERIFY(ZelvoStyle::loadFonts());
     ZelvoStyle::applyTheme();
 }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "state/global_access.h"
-
 #include <QImage>
 #include <QRectF>
 #include <QWidget>
 
 #include <functional>
 
-// The global state of the widget tests: a data directory of their own, the
-// string table read, the kit's fonts loaded. Call from initTestCase.
+// The words of the widget tests from the string table, the kit's fonts
+// loaded. Call from initTestCase.
 void initWidgetTests();
 
 // Paints with a painter function onto a transparent image of that size.

@@ -1,5 +1,6 @@
 #include "tile_samples.h"
 
+#include "app/app_context.h"
 #include "data/data_set_table.h"
 #include "demo_data.h"
 #include "meter_history.h"
@@ -7,10 +8,10 @@
 #include "session/zelvo_controller.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "tiles/layout/layout_patterns.h"
 #include "tiles/parts/tile_categories.h"
 
+#include <QCoro/QCoroTask>
 #include <array>
 
 namespace TileSamples {
@@ -51,8 +52,7 @@ MeterHistory demoHistory(const QDateTime& now) {
 
 // Publishes the document and the data sets of one source as the controller
 // gives them.
-void publishSource(DataSetTable::Source source, const Json& document) {
-    GlobalAccess& access = GlobalAccess::rsys();
+void publishSource(AppContext& access, DataSetTable::Source source, const Json& document) {
     const QDateTime now = clock();
     access.cells().dateTimeInfo()->set(now);
     const MeterHistory history = demoHistory(now);
@@ -71,36 +71,44 @@ void publishSource(DataSetTable::Source source, const Json& document) {
 
 } // namespace
 
+std::unique_ptr<AppContext> makeContext(const QString& dataDir) {
+    AppContextConfig config;
+    config.dataDir = dataDir;
+    config.secretsBackend = ProtectedStore::Backend::File;
+    auto context = std::make_unique<AppContext>(std::move(config));
+    QCoro::waitFor(context->stringTable().loadStringTable());
+    return context;
+}
+
 QDateTime clock() {
     return {QDate(2024, 3, 15), QTime(14, 35), Qt::UTC};
 }
 
-void publishEnergy() {
+void publishEnergy(AppContext& access) {
     Json energy = DemoData::energy();
     energy["eui_display"] = Json{{"1", true}, {"3", true}};
-    GlobalAccess::rsys().cells().publish(CellName::buildingSettings, DemoData::building());
-    publishSource(DataSetTable::Energy, energy);
+    access.cells().publish(CellName::buildingSettings, DemoData::building());
+    publishSource(access, DataSetTable::Energy, energy);
 }
 
-void publishWater(Variant variant) {
+void publishWater(AppContext& access, Variant variant) {
     Json water = DemoData::water();
     if (variant == Variant::Lean) {
         water["wr_meter"] = Json::array();
     }
-    publishSource(DataSetTable::Water, water);
+    publishSource(access, DataSetTable::Water, water);
 }
 
-void publishCarbon(Variant variant) {
+void publishCarbon(AppContext& access, Variant variant) {
     Json carbon = DemoData::carbon(clock().date().year());
     if (variant == Variant::Lean) {
         Json levels = carbon["levelData"];
         carbon["levelData"] = Json{{"1", levels["2"]}};
     }
-    GlobalAccess::rsys().cells().publish(CellName::carbonSettings, carbon);
+    access.cells().publish(CellName::carbonSettings, carbon);
 }
 
-void publishAirQuality(Variant variant) {
-    GlobalAccess& access = GlobalAccess::rsys();
+void publishAirQuality(AppContext& access, Variant variant) {
     PointCatalog points = PointCatalog::demo(clock());
     Json rooms = DemoData::airQuality(points);
     if (variant == Variant::Lean) {
@@ -127,11 +135,11 @@ void publishAirQuality(Variant variant) {
     access.cells().set(QString(CellName::hwbIaq), StateCell<QStringList>::of(keys));
 }
 
-void publishAll(Variant variant) {
-    publishEnergy();
-    publishWater(variant);
-    publishCarbon(variant);
-    publishAirQuality(variant);
+void publishAll(AppContext& access, Variant variant) {
+    publishEnergy(access);
+    publishWater(access, variant);
+    publishCarbon(access, variant);
+    publishAirQuality(access, variant);
 }
 
 Json layout(const QString& pattern, const QString& category) {

@@ -1,6 +1,6 @@
+#include "app/app_context.h"
 #include "controls/kinetic_scroll.h"
 #include "gallery_view.h"
-#include "state/global_access.h"
 #include "style/zelvo_style.h"
 #include "tile_samples.h"
 #include "tiles_view.h"
@@ -15,15 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-// The gallery only reads the string table: its own throwaway data directory.
-void prepareGlobalState(const QTemporaryDir& dir) {
-    GlobalAccessConfig config;
-    config.dataDir = dir.path();
-    config.secretsBackend = ProtectedStore::Backend::File;
-    GlobalAccess::configure(config);
-    QCoro::waitFor(GlobalAccess::rsys().stringTable().loadStringTable());
-}
 
 // "1920x1080" → that size; nothing for anything else.
 QSize sizeFrom(const QString& text) {
@@ -82,7 +73,8 @@ int main(int argc, char* argv[]) {
     parser.process(app);
 
     QTemporaryDir dataDir;
-    prepareGlobalState(dataDir);
+    // The gallery reads the string table and the samples: a throwaway context.
+    const std::unique_ptr<AppContext> context = TileSamples::makeContext(dataDir.path());
     if (!ZelvoStyle::loadFonts()) {
         std::fputs("widget_gallery: the kit's fonts could not be loaded\n", stderr);
     }
@@ -97,7 +89,7 @@ int main(int argc, char* argv[]) {
         const TileSamples::Variant variant = parser.isSet(QStringLiteral("lean"))
                                                  ? TileSamples::Variant::Lean
                                                  : TileSamples::Variant::Demo;
-        auto* tiles = new TilesView(parser.value(QStringLiteral("tiles")),
+        auto* tiles = new TilesView(*context, parser.value(QStringLiteral("tiles")),
                                     parser.value(QStringLiteral("category")), variant, screen);
         tiles->setWindowTitle(QStringLiteral("Tiles"));
         tiles->show();

@@ -6,14 +6,15 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-TilesView::TilesView(const QString& pattern, const QString& category, TileSamples::Variant variant,
-                     QSize screen, QWidget* parent)
+TilesView::TilesView(AppContext& context, const QString& pattern, const QString& category,
+                     TileSamples::Variant variant, QSize screen, QWidget* parent)
     : QWidget(parent) {
     setFixedSize(screen);
-    TileSamples::publishAll(variant);
+    TileSamples::publishAll(context, variant);
     LayoutPatternMaker::Options options;
     options.dbLayout = TileSamples::layout(pattern, category);
     options.screenSize = screen;
+    options.context = &context;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new LayoutPatternMaker(TileDisplay::live, options, this));

@@ -1,8 +1,8 @@
 #include "dashboard/dashboard_display.h"
 
+#include "app/app_context.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "tiles/layout/layout_pattern_maker.h"
 #include "watchdog/event_watcher.h"
 
@@ -10,30 +10,31 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-DashboardDisplay::DashboardDisplay(QWidget* parent) : ZelvoPage(parent) {
+DashboardDisplay::DashboardDisplay(AppContext& context, QWidget* parent)
+    : ZelvoPage(parent), context_(context) {
     setFlags(FL_NOAPPBAR | FL_NOSCROLL);
     setResizeForKeyboard(false);
     setPageBackground(DecoratedBox::colour(Qt::transparent));
     if (qEnvironmentVariableIsSet("ZELVO_BENCH")) {
         // Watching before the tiles exist puts this first among their watchers.
-        GlobalAccess::rsys().cells().dateTimeInfo()->watch(this, [this] { measureClockValue(); });
+        context_.cells().dateTimeInfo()->watch(this, [this] { measureClockValue(); });
     }
 }
 
 void DashboardDisplay::main() {
-    GlobalAccess& access = GlobalAccess::rsys();
+    CellDirectory& cells = context_.cells();
     watchConnectionStatus();
-    watch(access.cells().jsonCell(QString(CellName::layoutSettings)));
+    watch(cells.jsonCell(QString(CellName::layoutSettings)));
     // A clock value recomputes the layout and the tiles in place; the tiles
     // repaint what changed, so the page itself is not laid out again.
-    listen<QDateTime>(std::static_pointer_cast<StateCell<QDateTime>>(access.cells().dateTimeInfo()),
+    listen<QDateTime>(std::static_pointer_cast<StateCell<QDateTime>>(cells.dateTimeInfo()),
                       [this](const QDateTime&, const QDateTime&) { recompute(); });
     recompute();
 }
 
 void DashboardDisplay::recompute() {
     const JsonSnapshot layout =
-        GlobalAccess::rsys().cells().jsonCell(QString(CellName::layoutSettings))->value();
+        context_.cells().jsonCell(QString(CellName::layoutSettings))->value();
     if (maker_ != nullptr && layout) {
         maker_->setDbLayout(*layout);
     }
@@ -52,7 +53,9 @@ void DashboardDisplay::measureClockValue() {
 }
 
 QWidget* DashboardDisplay::body() {
-    maker_ = new LayoutPatternMaker(TileDisplay::live);
+    LayoutPatternMaker::Options options;
+    options.context = &context_;
+    maker_ = new LayoutPatternMaker(TileDisplay::live, std::move(options));
     maker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return maker_;
 }

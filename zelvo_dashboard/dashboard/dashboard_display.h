@@ -2,6 +2,7 @@
 
 #include "page/zelvo_page.h"
 
+class AppContext;
 class LayoutPatternMaker;
 
 // The live tiles beside the dashboard's side panel. Every clock value of the
@@ -10,7 +11,7 @@ class LayoutPatternMaker;
 class DashboardDisplay : public ZelvoPage {
     Q_OBJECT
 public:
-    explicit DashboardDisplay(QWidget* parent = nullptr);
+    explicit DashboardDisplay(AppContext& context, QWidget* parent = nullptr);
 
     LayoutPatternMaker* layoutMaker() const { return maker_; }
     // Whether a frame with the tiles has been drawn.
@@ -27,6 +28,7 @@ private:
     // With ZELVO_BENCH set: prints how long a clock value takes to show.
     void measureClockValue();
 
+    AppContext& context_;
     LayoutPatternMaker* maker_ = nullptr;
     bool drawnTiles_ = false;
 };

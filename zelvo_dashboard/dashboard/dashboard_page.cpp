@@ -1,11 +1,11 @@
 #include "dashboard/dashboard_page.h"
 
+#include "app/app_context.h"
 #include "dashboard/dashboard_display.h"
 #include "dashboard/footer/bottom_display.h"
 #include "dashboard/header/top_display.h"
 #include "session/login_keeper.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "style/zelvo_colors.h"
 
 #include <QLinearGradient>
@@ -49,18 +49,18 @@ DecoratedBox::Decoration cachedBackground() {
 
 } // namespace
 
-DashboardPage::DashboardPage(QWidget* parent) : ZelvoPage(parent) {
-    GlobalAccess& access = GlobalAccess::rsys();
-    QCoro::connect(access.setLang(access.localSettings().lang()), this, [] {});
+DashboardPage::DashboardPage(AppContext& context, QWidget* parent)
+    : ZelvoPage(parent), context_(context) {
+    QCoro::connect(context_.setLang(context_.localSettings().lang()), this, [] {});
     setFlags(FL_SIDEMENU | FL_NOAPPBAR);
     setNoDivider(true);
     setResizeForKeyboard(false);
     setPageBackground(cachedBackground());
     setSideMenuBackground(DecoratedBox::colour(Qt::transparent));
     // A configured display keeps trying to log in while its dashboard shows.
-    new LoginKeeper(access, this);
+    new LoginKeeper(context_, this);
     // Once this page stands, so that the display fills the room beside the panel.
-    QTimer::singleShot(1, this, [this] { pushPage(new DashboardDisplay); });
+    QTimer::singleShot(1, this, [this] { pushPage(new DashboardDisplay(context_)); });
 }
 
 void DashboardPage::main() {
@@ -72,9 +72,9 @@ void DashboardPage::main() {
 }
 
 QWidget* DashboardPage::header() {
-    return new TopDisplay(screenSize());
+    return new TopDisplay(context_, screenSize());
 }
 
 QWidget* DashboardPage::footer() {
-    return new BottomDisplay(GlobalAccess::rsys(), screenSize());
+    return new BottomDisplay(context_, screenSize());
 }

@@ -1,9 +1,9 @@
 #include "data/dashboard_data.h"
 
+#include "app/app_context.h"
 #include "session/zelvo_controller.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 
 #include <utility>
 #include <vector>
@@ -38,7 +38,7 @@ QCoro::Task<Json> fetch(std::shared_ptr<ZelvoController> controller, DataSet set
     co_return Json::object();
 }
 
-QCoro::Task<> load(GlobalAccess& access, DataSetTable::Source source) {
+QCoro::Task<> load(AppContext& access, DataSetTable::Source source) {
     const auto document =
         SettingsDocument::fromCell(access.cells(), DataSetTable::document(source));
     const auto controller = access.current();
@@ -59,15 +59,15 @@ QCoro::Task<> load(GlobalAccess& access, DataSetTable::Source source) {
     }
 }
 
-QCoro::Task<> getEnergyData(GlobalAccess& access) {
+QCoro::Task<> getEnergyData(AppContext& access) {
     return load(access, DataSetTable::Energy);
 }
 
-QCoro::Task<> getWaterData(GlobalAccess& access) {
+QCoro::Task<> getWaterData(AppContext& access) {
     return load(access, DataSetTable::Water);
 }
 
-QCoro::Task<> getIaq(GlobalAccess& access) {
+QCoro::Task<> getIaq(AppContext& access) {
     const auto controller = access.current();
     if (!controller) {
         co_return;

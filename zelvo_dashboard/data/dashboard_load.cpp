@@ -1,14 +1,14 @@
 #include "data/dashboard_load.h"
 
+#include "app/app_context.h"
 #include "data/dashboard_data.h"
 #include "session/user_documents.h"
 #include "session/zelvo_controller.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 
 namespace DashboardLoad {
 
-QCoro::Task<bool> run(GlobalAccess& access, QString loginName, std::function<bool()> stillWanted) {
+QCoro::Task<bool> run(AppContext& access, QString loginName, std::function<bool()> stillWanted) {
     const std::shared_ptr<ZelvoController> controller = access.current();
     if (!controller) {
         co_return false;

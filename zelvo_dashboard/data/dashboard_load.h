@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class GlobalAccess;
+class AppContext;
 
 // Everything the dashboard shows at once after a login, from the controller
 // in use: the certificates and the owner's logo, the oldest energy date, the
@@ -16,6 +16,6 @@ namespace DashboardLoad {
 
 // stillWanted is asked after the images: false ends the load there. True
 // when the load ran to its end.
-QCoro::Task<bool> run(GlobalAccess& access, QString loginName, std::function<bool()> stillWanted);
+QCoro::Task<bool> run(AppContext& access, QString loginName, std::function<bool()> stillWanted);
 
 } // namespace DashboardLoad

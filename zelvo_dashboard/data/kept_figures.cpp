@@ -1,9 +1,9 @@
 #include "data/kept_figures.h"
 
+#include "app/app_context.h"
 #include "data/data_set_table.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,12 +39,12 @@ constexpr qsizetype maxRooms = 4096;
 
 } // namespace
 
-KeptFigures::KeptFigures(GlobalAccess& access, QObject* parent)
+KeptFigures::KeptFigures(AppContext& access, QObject* parent)
     : QObject(parent), access_(access), staleSince_(StateCell<QDateTime>::of(QDateTime())) {}
 
-KeptFigures& KeptFigures::instance() {
-    static auto* kept = new KeptFigures(GlobalAccess::rsys(), &GlobalAccess::rsys());
-    return *kept;
+KeptFigures& KeptFigures::of(AppContext& access) {
+    auto* kept = access.findChild<KeptFigures*>(QString(), Qt::FindDirectChildrenOnly);
+    return kept ? *kept : *new KeptFigures(access, &access);
 }
 
 QString KeptFigures::filePath() const {

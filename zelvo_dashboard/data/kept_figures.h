@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class GlobalAccess;
+class AppContext;
 
 // The figures last loaded from the controller (settings documents, images,
 // data sets, rooms), kept in the data directory so that a display that
@@ -24,10 +24,10 @@ public:
     // building's data sets stay far below this.
     static constexpr qint64 maxFileBytes = 48 * 1024 * 1024;
 
-    explicit KeptFigures(GlobalAccess& access, QObject* parent = nullptr);
+    explicit KeptFigures(AppContext& access, QObject* parent = nullptr);
 
-    // The one the program uses, on the process-wide state.
-    static KeptFigures& instance();
+    // The context's own, made on first use as its child.
+    static KeptFigures& of(AppContext& access);
 
     // Keeps what the cells hold now, stamped with the controller's clock.
     // False, after a console line, when it could not be kept.
@@ -53,7 +53,7 @@ private:
     std::optional<Json> read();
     void setAside(const QString& problem);
 
-    GlobalAccess& access_;
+    AppContext& access_;
     std::shared_ptr<StateCell<QDateTime>> staleSince_;
     QDateTime savedAt_;
 };

@@ -1,5 +1,6 @@
 #include "session/command_handler.h"
 
+#include "app/app_context.h"
 #include "crypto/packet_codec.h"
 #include "session/state_loggingin.h"
 #include "session/state_logout.h"
@@ -8,14 +9,13 @@
 #include "session/time_watchdog.h"
 #include "session/user_documents.h"
 #include "session/zelvo_controller.h"
-#include "state/global_access.h"
 #include "state/point_list_builder.h"
 
 #include "state/session_timings.h"
 #include <algorithm>
 #include <iterator>
 
-CommandHandler::CommandHandler(GlobalAccess& access, QString loginName,
+CommandHandler::CommandHandler(AppContext& access, QString loginName,
                                LoginErrorHandler showLoginError, QObject* parent)
     : ConnectionProcess(parent), access_(access), loginName_(std::move(loginName)),
       showLoginError_(std::move(showLoginError)), watchdog_(access) {}

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class GlobalAccess;
+class AppContext;
 struct UserDocument;
 
 // The dashboard's session: after the login it reads the point list and the
@@ -20,7 +20,7 @@ public:
     // the login; pages that show nothing leave it empty.
     using LoginErrorHandler = std::function<void(const QString& result)>;
 
-    CommandHandler(GlobalAccess& access, QString loginName, LoginErrorHandler showLoginError = {},
+    CommandHandler(AppContext& access, QString loginName, LoginErrorHandler showLoginError = {},
                    QObject* parent = nullptr);
 
     // "wrong_passwd", "no_acname", "access_limit" and "block_period": the
@@ -39,7 +39,7 @@ private:
     void requestDocument(ZelvoController& controller, const UserDocument& document) const;
     void publish(QLatin1StringView name, const Json& data);
 
-    GlobalAccess& access_;
+    AppContext& access_;
     QString loginName_;
     LoginErrorHandler showLoginError_;
     TimeWatchdog watchdog_;

@@ -1,5 +1,6 @@
 #include "session/login_keeper.h"
 
+#include "app/app_context.h"
 #include "data/dashboard_load.h"
 #include "data/kept_figures.h"
 #include "page/login_status_follower.h"
@@ -8,7 +9,6 @@
 #include "session/stored_login.h"
 #include "session/zelvo_controller.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 
 #include <QPointer>
@@ -19,7 +19,7 @@ const QString statusLogout = QStringLiteral("logout");
 
 } // namespace
 
-LoginKeeper::LoginKeeper(GlobalAccess& access, QObject* parent)
+LoginKeeper::LoginKeeper(AppContext& access, QObject* parent)
     : QObject(parent), access_(access),
       status_(new LoginStatusFollower([this] { check(); }, this)) {
     retry_.setSingleShot(true);
@@ -42,7 +42,7 @@ void LoginKeeper::check() {
     if (status->value() == LoginStatusSource::loggedIn) {
         retry_.stop();
         attempts_ = 0;
-        if (!KeptFigures::instance().live()) {
+        if (!KeptFigures::of(access_).live()) {
             QCoro::connect(loadFigures(), this, [] {});
         }
         return;
@@ -94,13 +94,13 @@ QCoro::Task<> LoginKeeper::loadFigures() {
     loading_ = false;
     // Figures loaded over a session that ended meanwhile are not trusted.
     if (loaded && ready() && access_.current() == controller) {
-        KeptFigures::instance().markLive();
-        KeptFigures::instance().save();
+        KeptFigures::of(access_).markLive();
+        KeptFigures::of(access_).save();
     }
 }
 
 void LoginKeeper::keepHourly() {
-    KeptFigures& kept = KeptFigures::instance();
+    KeptFigures& kept = KeptFigures::of(access_);
     if (!kept.live() || !ready()) {
         return;
     }

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class GlobalAccess;
+class AppContext;
 class LoginStatusFollower;
 
 // Keeps a configured display going while its dashboard shows. A login of
@@ -21,7 +21,7 @@ class LoginStatusFollower;
 class LoginKeeper : public QObject {
     Q_OBJECT
 public:
-    explicit LoginKeeper(GlobalAccess& access, QObject* parent = nullptr);
+    explicit LoginKeeper(AppContext& access, QObject* parent = nullptr);
 
     bool retryPending() const { return retry_.isActive(); }
     // Retries begun since the last login.
@@ -34,7 +34,7 @@ private:
     void keepHourly();
     bool ready() const;
 
-    GlobalAccess& access_;
+    AppContext& access_;
     QTimer retry_;
     int attempts_ = 0;
     bool loading_ = false;

@@ -1,9 +1,9 @@
 #include "session/stored_login.h"
 
-#include "state/global_access.h"
+#include "app/app_context.h"
 
-std::optional<StoredLogin> StoredLogin::of(const GlobalAccess& access) {
-    const std::optional<Json> record = access.selectedControllerInfo();
+std::optional<StoredLogin> StoredLogin::of(const AppContext& access) {
+    const std::optional<Json> record = access.localSettings().selectedControllerInfo();
     if (!record) {
         return std::nullopt;
     }

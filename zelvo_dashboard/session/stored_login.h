@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class GlobalAccess;
+class AppContext;
 
 // The login stored for the selected controller. A PC with one is a
 // configured display: it never opens its settings without the unlock
@@ -13,5 +13,5 @@ struct StoredLogin {
     QString user;
     QString passwd;
 
-    static std::optional<StoredLogin> of(const GlobalAccess& access);
+    static std::optional<StoredLogin> of(const AppContext& access);
 };

@@ -4,8 +4,7 @@
 #include "session/zelvo_controller.h"
 #include "state/session_timings.h"
 
-TimeWatchdog::TimeWatchdog(GlobalAccess& access, QObject* parent)
-    : QObject(parent), access_(access) {
+TimeWatchdog::TimeWatchdog(AppContext& access, QObject* parent) : QObject(parent), access_(access) {
     QObject::connect(&timer_, &QTimer::timeout, this, &TimeWatchdog::tick);
 }
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QTimer>
 
-class GlobalAccess;
+class AppContext;
 class ZelvoController;
 
 // A session's watchdog: a controller that has not reported its time for a
@@ -17,7 +17,7 @@ public:
     static constexpr QLatin1StringView reason{
         "Unable to get datetime from controller, disconnected."};
 
-    explicit TimeWatchdog(GlobalAccess& access, QObject* parent = nullptr);
+    explicit TimeWatchdog(AppContext& access, QObject* parent = nullptr);
 
     // Cancels the running wait and starts a new one for this controller.
     void start(ZelvoController& controller);
@@ -27,7 +27,7 @@ public:
 private:
     void tick();
 
-    GlobalAccess& access_;
+    AppContext& access_;
     QTimer timer_;
     QPointer<ZelvoController> controller_;
 };

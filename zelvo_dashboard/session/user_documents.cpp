@@ -1,7 +1,7 @@
 #include "session/user_documents.h"
 
+#include "app/app_context.h"
 #include "session/zelvo_controller.h"
-#include "state/global_access.h"
 
 namespace UserDocuments {
 
@@ -9,12 +9,12 @@ QString storedName(const QString& loginName, const UserDocument& document) {
     return loginName + document.suffix;
 }
 
-QString storedName(const GlobalAccess& access, const UserDocument& document) {
+QString storedName(const AppContext& access, const UserDocument& document) {
     const std::shared_ptr<ZelvoController> controller = access.current();
     return storedName(controller ? controller->loginName() : QString(), document);
 }
 
-QCoro::Task<bool> save(GlobalAccess& access, UserDocument document, Json value, Publish publish) {
+QCoro::Task<bool> save(AppContext& access, UserDocument document, Json value, Publish publish) {
     const std::shared_ptr<ZelvoController> controller = access.current();
     if (!controller) {
         co_return false;

@@ -9,7 +9,7 @@
 
 #include <array>
 
-class GlobalAccess;
+class AppContext;
 
 // A document or picture of a user's dashboard on the controller: stored as
 // the login name followed by its suffix, published under its cell.
@@ -41,12 +41,12 @@ inline constexpr std::array<UserDocument, 4> certificates{
 
 QString storedName(const QString& loginName, const UserDocument& document);
 // The stored name for the login of the controller in use.
-QString storedName(const GlobalAccess& access, const UserDocument& document);
+QString storedName(const AppContext& access, const UserDocument& document);
 
 enum class Publish { Yes, No };
 // Saves the document on the controller in use and, when it worked and it is
 // asked, publishes it anew under its cell. False without a controller.
-QCoro::Task<bool> save(GlobalAccess& access, UserDocument document, Json value,
+QCoro::Task<bool> save(AppContext& access, UserDocument document, Json value,
                        Publish publish = Publish::Yes);
 
 } // namespace UserDocuments

@@ -1,11 +1,13 @@
 #include "startup/start_page.h"
 
+#include "app/app_context.h"
 #include "startup/zelvo_startup.h"
 
 #include <QLabel>
 #include <QPixmap>
 
-StartPage::StartPage(bool start, QWidget* parent) : ZelvoPage(parent), start_(start) {
+StartPage::StartPage(AppContext& context, bool start, QWidget* parent)
+    : ZelvoPage(parent), context_(context), start_(start) {
     setObjectName(QString(key));
     setFlags(FL_NOAPPBAR | FL_NOSCROLL);
 }

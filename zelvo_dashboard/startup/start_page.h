@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+class AppContext;
+
 // The first screen: the start picture while the start-up runs. Built with its
 // start flag set, it starts the start-up once.
 class StartPage : public ZelvoPage {
@@ -14,8 +16,9 @@ public:
     static constexpr QLatin1StringView picture{":/assets/images/zelvo_start.png"};
     static constexpr int pictureWidth = 500;
 
-    explicit StartPage(bool start, QWidget* parent = nullptr);
+    explicit StartPage(AppContext& context, bool start, QWidget* parent = nullptr);
 
+    AppContext& context() const { return context_; }
     bool startFlag() const { return start_; }
     // The start-up's waiting overlay while it is open.
     QPointer<ModalOverlay> waiting;
@@ -25,5 +28,6 @@ protected:
     QWidget* body() override;
 
 private:
+    AppContext& context_;
     bool start_;
 };

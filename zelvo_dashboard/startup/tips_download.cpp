@@ -1,22 +1,22 @@
 #include "startup/tips_download.h"
 
+#include "app/app_context.h"
 #include "link/web_host_client.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-TipsDownload::TipsDownload(GlobalAccess& access, QObject* parent)
+TipsDownload::TipsDownload(AppContext& access, QObject* parent)
     : QObject(parent), access_(access), changed_(StateCell<qint64>::of(0)) {
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, &TipsDownload::attempt);
 }
 
-TipsDownload& TipsDownload::instance() {
-    static auto* download = new TipsDownload(GlobalAccess::rsys(), &GlobalAccess::rsys());
-    return *download;
+TipsDownload& TipsDownload::of(AppContext& access) {
+    auto* download = access.findChild<TipsDownload*>(QString(), Qt::FindDirectChildrenOnly);
+    return download ? *download : *new TipsDownload(access, &access);
 }
 
 QString TipsDownload::keptPath() const {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-class GlobalAccess;
+class AppContext;
 
 // The tips document of the maker's web host: downloaded at start-up and at
 // midnight into the tips store. The last good document is kept in the data
@@ -26,10 +26,10 @@ public:
     static constexpr QLatin1StringView keptName{"tips.json"};
     static constexpr qint64 maxKeptBytes = 4 * 1024 * 1024;
 
-    explicit TipsDownload(GlobalAccess& access, QObject* parent = nullptr);
+    explicit TipsDownload(AppContext& access, QObject* parent = nullptr);
 
-    // The one the program uses, on the process-wide state.
-    static TipsDownload& instance();
+    // The context's own, made on first use as its child.
+    static TipsDownload& of(AppContext& access);
 
     // Start-up: calls then once the store holds a document. Without a kept
     // copy it retries until a download succeeds, every retry time; with one
@@ -56,7 +56,7 @@ private:
     void attempted(std::optional<Json> document);
     void callWaiting();
 
-    GlobalAccess& access_;
+    AppContext& access_;
     std::shared_ptr<StateCell<qint64>> changed_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting_;
     QTimer retry_;

@@ -1,5 +1,6 @@
 #include "startup/zelvo_startup.h"
 
+#include "app/app_context.h"
 #include "controls/progress_spinner.h"
 #include "dashboard/dashboard_page.h"
 #include "dashboard/header/display_date_time.h"
@@ -17,7 +18,6 @@
 #include "startup/start_page.h"
 #include "startup/tips_download.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 #include "style/zelvo_colors.h"
 #include "watchdog/restart_script.h"
@@ -39,7 +39,10 @@ void ZelvoStartup::run(StartPage* page) {
 }
 
 QCoro::Task<> ZelvoStartup::start(QPointer<StartPage> page) {
-    GlobalAccess& access = GlobalAccess::rsys();
+    if (!page) {
+        co_return;
+    }
+    AppContext& access = page->context();
     co_await access.load();
     // Qt carries the date formats of every locale: nothing to load.
     if (!isShown(page)) {
@@ -52,11 +55,11 @@ QCoro::Task<> ZelvoStartup::start(QPointer<StartPage> page) {
 }
 
 QCoro::Task<> ZelvoStartup::afterScreenCheckDelay(QPointer<StartPage> page) {
-    GlobalAccess& access = GlobalAccess::rsys();
     co_await checkScreensize(page.data());
     if (!isShown(page)) {
         co_return;
     }
+    AppContext& access = page->context();
     createBatchFile();
     page->waiting = showWaitingScreen(page);
     if (!access.localSettings().lang()) {
@@ -65,7 +68,7 @@ QCoro::Task<> ZelvoStartup::afterScreenCheckDelay(QPointer<StartPage> page) {
     DisplayDateTime::applyLocale(access.stringTable().lang());
     // The tips may take many retries: the rest follows from the download's
     // call, which a page that goes meanwhile takes with it.
-    TipsDownload::instance().load(page.data(),
+    TipsDownload::of(access).load(page.data(),
                                   [page] { QCoro::connect(afterTips(page), page.data(), [] {}); });
 }
 
@@ -73,7 +76,7 @@ QCoro::Task<> ZelvoStartup::afterTips(QPointer<StartPage> page) {
     if (!isShown(page)) {
         co_return;
     }
-    GlobalAccess& access = GlobalAccess::rsys();
+    AppContext& access = page->context();
     const std::optional<StoredLogin> login = StoredLogin::of(access);
     bool loggedIn = false;
     if (login && access.createController(std::make_shared<CommandHandler>(access, login->user))) {
@@ -97,8 +100,8 @@ QCoro::Task<> ZelvoStartup::afterTips(QPointer<StartPage> page) {
             co_return;
         }
         if (loaded) {
-            KeptFigures::instance().markLive();
-            KeptFigures::instance().save();
+            KeptFigures::of(access).markLive();
+            KeptFigures::of(access).save();
         }
         closeWaitingScreen(page);
     }
@@ -112,8 +115,8 @@ QCoro::Task<> ZelvoStartup::afterTips(QPointer<StartPage> page) {
     }
     // A configured display whose controller is away: the last figures, marked
     // as old, and the dashboard keeps trying; its settings stay locked.
-    if (!KeptFigures::instance().restore()) {
-        KeptFigures::instance().markStale(access.cells().dateTimeInfo()->value());
+    if (!KeptFigures::of(access).restore()) {
+        KeptFigures::of(access).markStale(access.cells().dateTimeInfo()->value());
     }
     closeWaitingScreen(page);
     showNext(page, true);
@@ -124,8 +127,9 @@ void ZelvoStartup::showNext(StartPage* page, bool dashboard) {
     if (navigator == nullptr) {
         return;
     }
+    AppContext& access = page->context();
     if (dashboard) {
-        navigator->push(new DashboardPage);
+        navigator->push(new DashboardPage(access));
         navigator->remove(page);
         return;
     }
@@ -133,7 +137,7 @@ void ZelvoStartup::showNext(StartPage* page, bool dashboard) {
     if (page->waiting) {
         page->waiting->finish();
     }
-    navigator->push(new SettingPage);
+    navigator->push(new SettingPage(access));
 }
 
 ModalOverlay* ZelvoStartup::showWaitingScreen(QWidget* context) {

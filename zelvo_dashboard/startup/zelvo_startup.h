@@ -7,7 +7,7 @@ class ModalOverlay;
 class QWidget;
 class StartPage;
 
-// What happens behind the start picture: the global state, the screen check,
+// What happens behind the start picture: the context's load, the screen check,
 // the restart script, the tips, the login and everything the dashboard shows
 // at once; then the dashboard, or the settings when there is nothing to log
 // in to. A login that fails opens the dashboard offline, with the figures
@@ -20,7 +20,7 @@ public:
 
     // Starts the sequence for the page without waiting for it.
     static void run(StartPage* page);
-    // The global state; the rest a second later, if the page is still there.
+    // The context's load; the rest a second later, if the page is still there.
     static QCoro::Task<> start(QPointer<StartPage> page);
     // The screen check, the restart script and the tips.
     static QCoro::Task<> afterScreenCheckDelay(QPointer<StartPage> page);

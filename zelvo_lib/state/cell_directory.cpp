@@ -33,3 +33,9 @@ std::shared_ptr<StateCell<JsonSnapshot>> CellDirectory::jsonCell(const QString& 
     set(name, cell);
     return cell;
 }
+
+Json CellDirectory::document(const QString& name) const {
+    const auto cell = find<JsonSnapshot>(name);
+    const JsonSnapshot value = cell ? cell->value() : nullptr;
+    return value ? *value : Json::object();
+}

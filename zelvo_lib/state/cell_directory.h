@@ -34,6 +34,9 @@ public:
     // The document or series cell under the name; an empty one is put there
     // when there is none, so that a watcher sees the first value published.
     std::shared_ptr<StateCell<JsonSnapshot>> jsonCell(const QString& name);
+    // The document or series under the name; an empty object when there is
+    // none.
+    Json document(const QString& name) const;
     // Publishes a text (an image, a name) the same way.
     void publishText(const QString& name, QString text) { publishValue(name, std::move(text)); }
     // Publishes any other value the same way.

@@ -1,7 +1,5 @@
 #include "page/login_status_source.h"
 
-#include "state/global_access.h"
-
 namespace {
 
 LoginStatusSource::Source& installed() {
@@ -17,5 +15,5 @@ void LoginStatusSource::set(Source source) {
 
 std::shared_ptr<StateCell<QString>> LoginStatusSource::current() {
     const Source& source = installed();
-    return source ? source() : GlobalAccess::rsys().currentLoginStatus();
+    return source ? source() : nullptr;
 }

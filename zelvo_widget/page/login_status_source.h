@@ -8,14 +8,13 @@
 #include <memory>
 
 // Where pages find the login-status cell of the controller in use ("login"
-// while logged in): the current controller of the global state. Nothing
-// means there is no current controller.
+// while logged in), as the program sets it once at start. Nothing means
+// there is no controller in use.
 class LoginStatusSource {
 public:
     using Source = std::function<std::shared_ptr<StateCell<QString>>()>;
 
-    // Replaces where the cell comes from; an empty source restores the
-    // current controller's.
+    // Replaces where the cell comes from; an empty source has none.
     static void set(Source source);
     static std::shared_ptr<StateCell<QString>> current();
 

@@ -1,7 +1,19 @@
 #include "style/words.h"
 
-#include "state/global_access.h"
+namespace {
+
+WordSource& installed() {
+    static WordSource source;
+    return source;
+}
+
+} // namespace
 
 QString word(const QString& key) {
-    return GlobalAccess::rsys().getWord(key);
+    const WordSource& source = installed();
+    return source ? source(key) : key;
+}
+
+void setWordSource(WordSource source) {
+    installed() = std::move(source);
 }

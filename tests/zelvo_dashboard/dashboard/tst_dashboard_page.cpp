@@ -1,7 +1,7 @@
+#include "app_context_fixture.h"
 #include "console_capture_fixture.h"
 #include "dashboard/dashboard_display.h"
 #include "dashboard/dashboard_page.h"
-#include "global_access_fixture.h"
 #include "page/login_status_source.h"
 #include "page/screen_area.h"
 #include "page/zelvo_navigator.h"
@@ -24,7 +24,7 @@ struct DashboardScreen {
         ScreenArea::mark(&screen);
         navigator = new ZelvoNavigator(&screen);
         navigator->resize(screen.size());
-        page = new DashboardPage;
+        page = new DashboardPage(testContext());
         navigator->push(page);
         screen.show();
     }
@@ -40,15 +40,12 @@ class TestDashboardPage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        GlobalAccess::configure(testConfig(dir_.path()));
-        QCoro::waitFor(GlobalAccess::rsys().load());
-    }
+    void initTestCase() { QCoro::waitFor(testContext().load()); }
 
     // The display stands in the room beside the side panel, a quarter wide.
     void displayFillsTheRoomBesideThePanel() {
-        GlobalAccess::rsys().cells().publish(QString(CellName::layoutSettings),
-                                             parsed(R"({"pattern": "t201", "positionData": {}})"));
+        testContext().cells().publish(QString(CellName::layoutSettings),
+                                      parsed(R"({"pattern": "t201", "positionData": {}})"));
         DashboardScreen shown;
         DashboardPage* page = shown.page;
         QTRY_VERIFY(page->stackedPage() != nullptr);
@@ -67,12 +64,11 @@ private Q_SLOTS:
         // A clock value recomputes in place; another layout makes new tiles.
         QWidget* first = maker->tile(1);
         QVERIFY(first);
-        GlobalAccess::rsys().cells().dateTimeInfo()->set(
-            QDateTime(QDate(2024, 3, 15), QTime(14, 36)));
+        testContext().cells().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 15), QTime(14, 36)));
         QCoreApplication::processEvents();
         QCOMPARE(maker->tile(1), first);
-        GlobalAccess::rsys().cells().publish(QString(CellName::layoutSettings),
-                                             parsed(R"({"pattern": "t301", "positionData": {}})"));
+        testContext().cells().publish(QString(CellName::layoutSettings),
+                                      parsed(R"({"pattern": "t301", "positionData": {}})"));
         const QPointer<QWidget> replaced(first);
         QTRY_COMPARE(maker->categories().size(), 3);
         QTRY_VERIFY(!replaced);
@@ -96,9 +92,6 @@ private Q_SLOTS:
         QCOMPARE(console.lines(QStringLiteral("Disconnected!")).size(), 1);
         LoginStatusSource::set({});
     }
-
-private:
-    QTemporaryDir dir_;
 };
 
 QTEST_MAIN(TestDashboardPage)

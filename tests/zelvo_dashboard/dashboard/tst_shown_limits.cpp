@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "dashboard/footer/display_tips.h"
 #include "dashboard/footer/tip_box.h"
 #include "dashboard/header/display_location.h"
@@ -37,8 +38,11 @@ class TestShownLimits : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
-    void cleanup() { GlobalAccess::rsys().cells().clear(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
+    void cleanup() { testContext().cells().clear(); }
 
     // The building's tips come first; each keeps its certificates.
     void tipsStopAtTheLimit_data() {
@@ -147,11 +151,11 @@ private Q_SLOTS:
     // name is shown as it is written.
     void locationTextsAreCutAndPlain() {
         const std::string huge(2 * 1024 * 1024, 'N');
-        GlobalAccess::rsys().cells().publish(QString(CellName::buildingSettings),
-                                             Json{{"name", "<b>" + huge},
-                                                  {"location", "<i>Harbour</i>"},
-                                                  {"size", std::string(200, '9')}});
-        DisplayLocation display(QSize(1920, 1080));
+        testContext().cells().publish(QString(CellName::buildingSettings),
+                                      Json{{"name", "<b>" + huge},
+                                           {"location", "<i>Harbour</i>"},
+                                           {"size", std::string(200, '9')}});
+        DisplayLocation display(testContext(), QSize(1920, 1080));
         display.resize(460, 170);
         QCOMPARE(display.nameText().size(), ShownLimits::buildingName);
         QVERIFY(display.nameText().startsWith(QStringLiteral("<b>")));

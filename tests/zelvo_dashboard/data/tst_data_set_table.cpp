@@ -1,16 +1,16 @@
+#include "app_context_fixture.h"
 #include "data/dashboard_data.h"
 #include "installer_commands.h"
 #include "session_fixture.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 
 #include <QTest>
 
 namespace {
 
 Json published(QLatin1StringView name) {
-    const auto cell = GlobalAccess::rsys().cells().find<JsonSnapshot>(name);
+    const auto cell = testContext().cells().find<JsonSnapshot>(name);
     return cell && cell->value() ? *cell->value() : Json();
 }
 
@@ -56,9 +56,9 @@ private Q_SLOTS:
         // An energy use intensity year other than the last 12 months.
         Json energy = published(CellName::energySettings);
         energy["eui_period"] = "0";
-        GlobalAccess::rsys().cells().publish(CellName::energySettings, energy);
-        QCoro::waitFor(DashboardData::getWaterData(GlobalAccess::rsys()));
-        QCoro::waitFor(DashboardData::getEnergyData(GlobalAccess::rsys()));
+        testContext().cells().publish(CellName::energySettings, energy);
+        QCoro::waitFor(DashboardData::getWaterData(testContext()));
+        QCoro::waitFor(DashboardData::getEnergyData(testContext()));
     }
 
     void loadersPublishEveryRow() {
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QString errors;
         QTextStream out(&printed);
         QTextStream err(&errors);
-        InstallerCommands commands(GlobalAccess::rsys(), out, err);
+        InstallerCommands commands(testContext(), out, err);
         QCOMPARE(QCoro::waitFor(commands.check(true)), int(InstallerCommands::Ready));
         out.flush();
         QStringList lines = printed.split('\n', Qt::SkipEmptyParts);

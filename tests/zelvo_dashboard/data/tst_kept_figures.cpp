@@ -1,6 +1,6 @@
+#include "app_context_fixture.h"
 #include "data/data_set_names.h"
 #include "data/kept_figures.h"
-#include "global_access_fixture.h"
 #include "state/cell_names.h"
 
 #include <QFile>
@@ -9,7 +9,7 @@
 
 namespace {
 
-JsonSnapshot documentOf(GlobalAccess& access, QLatin1StringView name) {
+JsonSnapshot documentOf(AppContext& access, QLatin1StringView name) {
     const auto cell = access.cells().find<JsonSnapshot>(QString(name));
     return cell ? cell->value() : nullptr;
 }
@@ -32,7 +32,7 @@ private Q_SLOTS:
     void keptFiguresComeBackAsTheyWere() {
         QTemporaryDir dir;
         {
-            GlobalAccess access(testConfig(dir.path()));
+            AppContext access(testConfig(dir.path()));
             access.cells().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", "14:32:10"}});
             access.cells().publish(CellName::buildingSettings, Json{{"name", "Harbourside"}});
             access.cells().publish(DataSetName::energy24hState, Json{{"m1", {1, 2, 3}}});
@@ -45,7 +45,7 @@ private Q_SLOTS:
             QVERIFY(kept.save());
             QCOMPARE(kept.savedAt(), access.cells().dateTimeInfo()->value());
         }
-        GlobalAccess access(testConfig(dir.path()));
+        AppContext access(testConfig(dir.path()));
         KeptFigures kept(access);
         QVERIFY(kept.live());
         QVERIFY(kept.restore());
@@ -82,7 +82,7 @@ private Q_SLOTS:
     void unreadableCopyIsSetAside() {
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
-        GlobalAccess access(testConfig(dir.path()));
+        AppContext access(testConfig(dir.path()));
         KeptFigures kept(access);
         QVERIFY(putKept(kept, content));
         QVERIFY(!kept.restore());
@@ -94,7 +94,7 @@ private Q_SLOTS:
 
     void oversizedCopyIsSetAside() {
         QTemporaryDir dir;
-        GlobalAccess access(testConfig(dir.path()));
+        AppContext access(testConfig(dir.path()));
         KeptFigures kept(access);
         QVERIFY(
             putKept(kept, R"({"saved": "2024-03-15T14:32:10Z"})", KeptFigures::maxFileBytes + 1));
@@ -105,7 +105,7 @@ private Q_SLOTS:
     // Only the names this program keeps, each of its own type.
     void keepsToItsOwnNamesAndTypes() {
         QTemporaryDir dir;
-        GlobalAccess access(testConfig(dir.path()));
+        AppContext access(testConfig(dir.path()));
         KeptFigures kept(access);
         QVERIFY(putKept(kept, R"({"saved": "2024-03-15T14:32:10Z",
                        "documents": {"somethingElse": {"a": 1}, "waterSettings": {"meter": []}},

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "global_access_fixture.h"
+#include "app_context_fixture.h"
 #include "installer_commands.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-// A PC's data directory with its own global state, secrets in a file; the
+// A PC's data directory with its own context, secrets in a file; the
 // commands write into text.
 struct InstallerFixture {
     QTemporaryDir dir;
-    GlobalAccess access{testConfig(dir.path())};
+    AppContext access{testConfig(dir.path())};
     QString out;
     QString err;
     QTextStream outStream{&out};

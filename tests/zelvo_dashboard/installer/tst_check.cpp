@@ -1,8 +1,8 @@
+#include "app_context_fixture.h"
 #include "installer_commands.h"
 #include "qrc_writer.h"
 #include "session_fixture.h"
 #include "sim_app.h"
-#include "state/global_access.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,7 +25,7 @@ private Q_SLOTS:
         QString err;
         QTextStream outStream(&out);
         QTextStream errStream(&err);
-        InstallerCommands commands(GlobalAccess::rsys(), outStream, errStream);
+        InstallerCommands commands(testContext(), outStream, errStream);
         QCOMPARE(QCoro::waitFor(commands.provision(*qrc, {}, "demo", "demo")),
                  int(InstallerCommands::Ready));
         out.clear();

@@ -1,10 +1,10 @@
+#include "app_context_fixture.h"
 #include "installer_commands.h"
 #include "qrc_writer.h"
 #include "session_fixture.h"
 #include "settings/secrets_file.h"
 #include "sim_app.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -38,7 +38,7 @@ class TestInstallerSecrets : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
-        ConsoleLog::setLogFile(GlobalAccess::rsys().dataDir() + "/dashboard.log");
+        ConsoleLog::setLogFile(testContext().dataDir() + "/dashboard.log");
     }
 
     // After provision, check --data and a settings save, the password, the
@@ -51,7 +51,7 @@ private Q_SLOTS:
         const auto qrc = QrcWriter::write(downloads.path(), fixture.sim().identity(), "127.0.0.1");
         QVERIFY(qrc);
 
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         QString out;
         QString err;
         QTextStream outStream(&out);
@@ -67,7 +67,7 @@ private Q_SLOTS:
 
         QVERIFY(QCoro::waitFor(access.localSettings().setUnlockPassword(unlockPassword)));
         QCoro::waitFor(access.setTempUnit("F"));
-        QCoro::waitFor(access.setTimeFormat(12));
+        QCoro::waitFor(access.localSettings().setTimeFormat(12));
         QCoro::waitFor(access.setLang(QString("ES")));
 
         const QString pem = access.localSettings().privateKeyPem();

@@ -1,10 +1,10 @@
 #include "session_fixture.h"
 
+#include "app_context_fixture.h"
 #include "link/controller_ports.h"
 #include "session/command_handler.h"
 #include "sim_app.h"
 #include "sim_options.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 
 #include <QCoro/QCoroTask>
@@ -31,21 +31,14 @@ void SessionFixture::setUpProcess() {
 }
 
 void SessionFixture::setUpProcess(const InstallationSettings& installation) {
-    static QTemporaryDir dataDir;
-    GlobalAccessConfig config;
-    config.dataDir = dataDir.path();
-    config.secretsBackend = ProtectedStore::Backend::File;
-    config.installation = installation;
-    config.installation.allowInsecureRelay = true; // the simulator's relay is plain ws://
-    config.installation.discoveryAddress = QHostAddress(QHostAddress::LocalHost);
-    GlobalAccess::configure(config);
-    // The state is made once, on first use: set up after something else
+    InstallationSettings local = installation;
+    local.allowInsecureRelay = true; // the simulator's relay is plain ws://
+    local.discoveryAddress = QHostAddress(QHostAddress::LocalHost);
+    // The context is made once, on first use: set up after something else
     // made it, discovery would broadcast on the real network.
-    if (GlobalAccess::rsys().installation().discoveryAddress !=
-        config.installation.discoveryAddress) {
-        qFatal("SessionFixture::setUpProcess must come before anything reads the global state");
+    if (testContext(local).installation().discoveryAddress != local.discoveryAddress) {
+        qFatal("SessionFixture::setUpProcess must come before anything uses the test context");
     }
-    QCoro::waitFor(GlobalAccess::rsys().load());
     SessionTimings::setScale(timingScale);
     // Discovery during connects finds nothing here and meets no real controller.
     ControllerPorts& ports = ControllerPorts::current();
@@ -54,11 +47,11 @@ void SessionFixture::setUpProcess(const InstallationSettings& installation) {
 }
 
 void SessionFixture::endSession() {
-    if (const auto controller = GlobalAccess::rsys().current()) {
+    if (const auto controller = testContext().current()) {
         controller->logout();
     }
-    GlobalAccess::rsys().setCurrent(nullptr);
-    GlobalAccess::rsys().cells().clear();
+    testContext().setCurrent(nullptr);
+    testContext().cells().clear();
     QTest::qWait(50); // let disposed connections go
 }
 
@@ -127,7 +120,7 @@ QString SessionFixture::command(const QString& line) {
 }
 
 std::shared_ptr<ZelvoController> SessionFixture::controller(bool cloud) {
-    GlobalAccess& access = GlobalAccess::rsys();
+    AppContext& access = testContext();
     Json record = Json::object();
     record["macaddr"] = JsonValue::toStd(sim_->identity().macaddr);
     record["ipaddr"] = "127.0.0.1";
@@ -136,9 +129,10 @@ std::shared_ptr<ZelvoController> SessionFixture::controller(bool cloud) {
     if (cloud) {
         record["url"] = QStringLiteral("ws://127.0.0.1:%1").arg(sim_->relayPort()).toStdString();
     }
-    QCoro::waitFor(access.updateControllerInfo(record));
+    QCoro::waitFor(access.localSettings().updateControllerInfo(record));
     QCoro::waitFor(access.localSettings().setCurrentController(sim_->identity().macaddr));
-    QCoro::waitFor(access.updateLoginInfo(QStringLiteral("demo"), QStringLiteral("demo")));
+    QCoro::waitFor(
+        access.localSettings().updateLoginInfo(QStringLiteral("demo"), QStringLiteral("demo")));
     access.createController(std::make_shared<CommandHandler>(access, QStringLiteral("demo")));
     return access.current();
 }

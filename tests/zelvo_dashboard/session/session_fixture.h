@@ -13,8 +13,8 @@
 class SimApp;
 
 // A simulated controller in this process on free loopback ports, and the
-// process-wide dashboard state pointed at it, with every session timing
-// scaled down twenty times.
+// test program's context pointed at it, with every session timing scaled
+// down twenty times.
 class SessionFixture {
 public:
     static constexpr double timingScale = 0.05;
@@ -47,7 +47,7 @@ public:
     // Logs in with the demo account and waits for the outcome.
     static bool login(ZelvoController& controller, const QString& passwd = QStringLiteral("demo"));
 
-    // The process-wide state is set up once, in a folder of its own; installation
+    // The test context is set up once, in a folder of its own; installation
     // settings of a test go in through the second form.
     static void setUpProcess();
     static void setUpProcess(const InstallationSettings& installation);

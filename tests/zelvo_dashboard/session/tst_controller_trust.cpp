@@ -1,9 +1,9 @@
+#include "app_context_fixture.h"
 #include "console_capture_fixture.h"
 #include "session/zelvo_controller.h"
 #include "session_fixture.h"
 #include "settings/secrets_file.h"
 #include "sim_app.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 
 #include <QCoro/QCoroTask>
@@ -13,7 +13,7 @@
 namespace {
 
 Json stored() {
-    return GlobalAccess::rsys().selectedControllerInfo().value_or(Json::object());
+    return testContext().localSettings().selectedControllerInfo().value_or(Json::object());
 }
 
 QString relayOf(quint16 port, const QString& host = QStringLiteral("127.0.0.1")) {
@@ -106,7 +106,7 @@ private Q_SLOTS:
     void hugeNameLeavesTheSecretsReadable() {
         SessionFixture hostile;
         QVERIFY(hostile.startSim({QStringLiteral("--name"), QString(5 * 1024 * 1024, 'n')}));
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         QVERIFY(QCoro::waitFor(access.localSettings().setUnlockPassword(QStringLiteral("lotus"))));
         // The name's size is under test, not the watchdogs: the product's waiting times.
         SessionTimings::setScale(1.0);

@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "document_store.h"
 #include "link/controller_ports.h"
 #include "session/command_handler.h"
@@ -6,7 +7,6 @@
 #include "session_fixture.h"
 #include "sim_app.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "state/lib_extension.h"
 #include "state/session_timings.h"
 #include "state/shown_limits.h"
@@ -19,7 +19,7 @@
 namespace {
 
 Json document(QLatin1StringView name) {
-    const auto cell = GlobalAccess::rsys().cells().find<JsonSnapshot>(name);
+    const auto cell = testContext().cells().find<JsonSnapshot>(name);
     return cell && cell->value() ? *cell->value() : Json();
 }
 
@@ -67,14 +67,14 @@ private Q_SLOTS:
         for (const auto name :
              {CellName::layoutSettings, CellName::buildingSettings, CellName::energySettings,
               CellName::carbonSettings, CellName::waterSettings}) {
-            QVERIFY2(GlobalAccess::rsys().cells().contains(name), name.data());
+            QVERIFY2(testContext().cells().contains(name), name.data());
         }
         QVERIFY(!controller->api().points().pointIdList().isEmpty());
         QVERIFY(static_cast<CommandHandler&>(controller->handler()).timeWatchdog().isActive());
         // The login reply's clock and the controller's own name reach the program.
-        QCOMPARE(GlobalAccess::rsys().cells().dateTimeInfo()->value().date(), QDate(2024, 3, 15));
+        QCOMPARE(testContext().cells().dateTimeInfo()->value().date(), QDate(2024, 3, 15));
         QCOMPARE(controller->identity().name, fixture.sim().identity().name);
-        const auto stored = GlobalAccess::rsys().selectedControllerInfo();
+        const auto stored = testContext().localSettings().selectedControllerInfo();
         QVERIFY(stored && (*stored)["name"] == fixture.sim().identity().name.toStdString());
     }
 
@@ -135,7 +135,7 @@ private Q_SLOTS:
         const Json lamp = points.pointData(last);
         QVERIFY(lamp["name"] == "Floor lamp " + std::to_string(lamps));
         QVERIFY(!lamp.contains("zone") && !lamp.contains("address"));
-        QVERIFY(GlobalAccess::rsys().cells().contains(CellName::waterSettings));
+        QVERIFY(testContext().cells().contains(CellName::waterSettings));
     }
 
     void unreadableLayoutStaysUnpublished() {
@@ -144,12 +144,12 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(QDir(fixture.sim().stateDir())
                                   .filePath(QStringLiteral("documents/") +
                                             DocumentStore::fileName("demo_db_layout.json"))));
-        GlobalAccess::rsys().cells().clear();
+        testContext().cells().clear();
         const auto controller = fixture.controller();
         QVERIFY(SessionFixture::login(*controller));
-        QVERIFY(!GlobalAccess::rsys().cells().contains(CellName::layoutSettings));
-        QVERIFY(GlobalAccess::rsys().cells().contains(CellName::buildingSettings));
-        QVERIFY(GlobalAccess::rsys().cells().contains(CellName::waterSettings));
+        QVERIFY(!testContext().cells().contains(CellName::layoutSettings));
+        QVERIFY(testContext().cells().contains(CellName::buildingSettings));
+        QVERIFY(testContext().cells().contains(CellName::waterSettings));
     }
 
     void requestsAndReductions() {
@@ -192,22 +192,21 @@ private Q_SLOTS:
 
         // The save helper publishes the document anew only when the save worked.
         const Json water = Json::parse(R"({"wc_meter": ["wm-1"], "wr_meter": []})");
-        QVERIFY(
-            QCoro::waitFor(UserDocuments::save(GlobalAccess::rsys(), UserDocuments::water, water)));
+        QVERIFY(QCoro::waitFor(UserDocuments::save(testContext(), UserDocuments::water, water)));
         QVERIFY(document(CellName::waterSettings) == water);
 
         QVERIFY(!fixture.command("ng save_json").startsWith("error:"));
         QVERIFY(!QCoro::waitFor(api.saveJsonFile("demo_test.json", saved)));
         QVERIFY(!QCoro::waitFor(
-            UserDocuments::save(GlobalAccess::rsys(), UserDocuments::water, Json::object())));
+            UserDocuments::save(testContext(), UserDocuments::water, Json::object())));
         QVERIFY(document(CellName::waterSettings) == water);
     }
 
     void savingWithoutControllerFails() {
         SessionFixture fixture;
         QVERIFY(!QCoro::waitFor(
-            UserDocuments::save(GlobalAccess::rsys(), UserDocuments::water, Json::object())));
-        QVERIFY(!GlobalAccess::rsys().cells().find(CellName::waterSettings));
+            UserDocuments::save(testContext(), UserDocuments::water, Json::object())));
+        QVERIFY(!testContext().cells().find(CellName::waterSettings));
     }
 
     void sameKeyRepliesInOrder() {
@@ -252,7 +251,7 @@ private Q_SLOTS:
         }
         const auto controller = fixture.controller();
         QVERIFY(!SessionFixture::login(*controller, passwd));
-        QCOMPARE(GlobalAccess::rsys().cells().logoutReason()->value(), reason);
+        QCOMPARE(testContext().cells().logoutReason()->value(), reason);
         QTest::qWait(500); // longer than any reconnection delay
         QCOMPARE(controller->loginStatus()->value(), "logout");
         QVERIFY(!controller->activeConnection());
@@ -271,12 +270,12 @@ private Q_SLOTS:
         QObject context;
         QCoro::connect(controller->login(QStringLiteral("demo"), QStringLiteral("demo")), &context,
                        [](bool) {});
-        QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().cells().logoutReason()->value(),
+        QTRY_COMPARE_WITH_TIMEOUT(testContext().cells().logoutReason()->value(),
                                   QStringLiteral("settings_over_budget"), wait);
         // The fault was for one reply: the next attempt gets going.
         QTRY_COMPARE_WITH_TIMEOUT(controller->loginStatus()->value(), QStringLiteral("login"),
                                   wait);
-        QCOMPARE(GlobalAccess::rsys().cells().logoutReason()->value(), QString());
+        QCOMPARE(testContext().cells().logoutReason()->value(), QString());
     }
 
     void unreachableControllerGivesUpAfterThreeAttempts() {
@@ -287,7 +286,7 @@ private Q_SLOTS:
         ControllerPorts::current().localWebSocket = refusing.serverPort();
         QVERIFY(!SessionFixture::login(*controller));
         QCOMPARE(refusing.attempts, 3);
-        QCOMPARE(GlobalAccess::rsys().cells().logoutReason()->value(), "connection_timeout");
+        QCOMPARE(testContext().cells().logoutReason()->value(), "connection_timeout");
     }
 
     // A peer that takes the socket and then stays silent costs one bounded
@@ -315,7 +314,7 @@ private Q_SLOTS:
         controller->loginStatus()->watch(
             &context, [&] { statuses.append(controller->loginStatus()->value()); });
         QVERIFY(!SessionFixture::login(*controller));
-        QCOMPARE(GlobalAccess::rsys().cells().logoutReason()->value(), reason);
+        QCOMPARE(testContext().cells().logoutReason()->value(), reason);
         QCOMPARE(statuses.last(), "logout");
 
         // Answered again, the next login goes through.
@@ -383,10 +382,10 @@ private Q_SLOTS:
         const auto controller = fixture.controller();
         QVERIFY(SessionFixture::login(*controller));
         QTest::qWait(1500);
-        QCOMPARE(GlobalAccess::rsys().cells().logoutReason()->value(),
+        QCOMPARE(testContext().cells().logoutReason()->value(),
                  ""); // time events keep it alive
         fixture.command("time-events stop");
-        QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().cells().logoutReason()->value(),
+        QTRY_COMPARE_WITH_TIMEOUT(testContext().cells().logoutReason()->value(),
                                   SessionFixture::watchdogReason, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(controller->loginStatus()->value(), "login", 5000);
     }

@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "editor_fixture.h"
 #include "page_host_fixture.h"
 #include "settings/building/building_info_page.h"
@@ -26,18 +27,18 @@ template <typename Page> Save saveOf() {
 
 Editor editor(const QString& name) {
     if (name == QLatin1String("energy")) {
-        return {[] { return new EnergySettingPage; }, saveOf<EnergySettingPage>(),
+        return {[] { return new EnergySettingPage(testContext()); }, saveOf<EnergySettingPage>(),
                 "demo_db_energy.json"};
     }
     if (name == QLatin1String("water")) {
-        return {[] { return new WaterEfficiencyPage; }, saveOf<WaterEfficiencyPage>(),
-                "demo_db_water.json"};
+        return {[] { return new WaterEfficiencyPage(testContext()); },
+                saveOf<WaterEfficiencyPage>(), "demo_db_water.json"};
     }
     if (name == QLatin1String("carbon")) {
-        return {[] { return new CarbonFpSettingPage; }, saveOf<CarbonFpSettingPage>(),
-                "demo_db_carbonfp.json"};
+        return {[] { return new CarbonFpSettingPage(testContext()); },
+                saveOf<CarbonFpSettingPage>(), "demo_db_carbonfp.json"};
     }
-    return {[] { return new BuildingInfoPage(QStringLiteral("tulip")); },
+    return {[] { return new BuildingInfoPage(testContext(), QStringLiteral("tulip")); },
             saveOf<BuildingInfoPage>(), "demo_db_info.json"};
 }
 
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
         initWidgetTests();
+        testContext().serveWidgetKit();
         QVERIFY(fixture_.start());
     }
     void cleanup() {

@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "controls/zelvo_text_input.h"
 #include "data/dashboard_data.h"
 #include "data/data_set_names.h"
@@ -8,7 +9,6 @@
 #include "settings/energy/energy_setting_page.h"
 #include "settings/water/water_efficiency_page.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "tiles/carbon/carbon_fp_tile_live.h"
 #include "tiles/energy/energy_tile_live.h"
 #include "tiles/parts/donut_chart_tile_widget.h"
@@ -24,7 +24,7 @@ namespace {
 enum class Editor { Energy, Water, Carbon };
 
 TileBodyRequest tileRequest(const char* category, QSize cells, const char* period = nullptr) {
-    TileBodyRequest made;
+    TileBodyRequest made(testContext());
     made.category = QString::fromLatin1(category);
     made.entry = Json{{"width", cells.width()}, {"height", cells.height()}, {"cat", category}};
     if (period) {
@@ -69,6 +69,7 @@ private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
         initWidgetTests();
+        testContext().serveWidgetKit();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }
@@ -95,14 +96,14 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         QVERIFY(fixture_.login());
         const Json before = fixture_.stored(document);
-        const JsonSnapshot published = GlobalAccess::rsys().cells().jsonCell(cell)->value();
+        const JsonSnapshot published = testContext().cells().jsonCell(cell)->value();
         PageHost host;
         ZelvoPage* page = nullptr;
         std::function<QCoro::Task<bool>()> save;
         std::function<QString()> entered;
         std::function<bool(const Json&)> storedEdit;
         if (editor == Editor::Energy) {
-            auto* energy = new EnergySettingPage;
+            auto* energy = new EnergySettingPage(testContext());
             page = energy;
             QVERIFY(host.show(page));
             EditorFixture::type(input(page, "good"), QStringLiteral("300"));
@@ -112,7 +113,7 @@ private Q_SLOTS:
                 return stored["eui_rating_threshold"]["good"] == 300;
             };
         } else if (editor == Editor::Water) {
-            auto* water = new WaterEfficiencyPage;
+            auto* water = new WaterEfficiencyPage(testContext());
             page = water;
             QVERIFY(host.show(page));
             EditorFixture::type(input(page, "excellent"), QStringLiteral("30"));
@@ -122,7 +123,7 @@ private Q_SLOTS:
                 return stored["wr_rating_threshold"]["excellent"] == 30;
             };
         } else {
-            auto* carbon = new CarbonFpSettingPage;
+            auto* carbon = new CarbonFpSettingPage(testContext());
             page = carbon;
             QVERIFY(host.show(page));
             EditorFixture::type(carbon->table()->nameInput(1), QStringLiteral("Edited"));
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(!page->isWaiting());
         QCOMPARE(entered(), edit);
         QVERIFY(fixture_.stored(document) == before);
-        QCOMPARE(GlobalAccess::rsys().cells().jsonCell(cell)->value(), published);
+        QCOMPARE(testContext().cells().jsonCell(cell)->value(), published);
 
         fixture_.session().command(QStringLiteral("ng-off save_json"));
         auto accepted = save();
@@ -156,14 +157,14 @@ private Q_SLOTS:
     // New energy meters reach the dashboard with the next start: the data
     // sets are loaded for them, and the energy tile's total is theirs.
     void energyMetersReachTheDataSets() {
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         QVERIFY(fixture_.login());
         QCoro::waitFor(DashboardData::getEnergyData(access));
         const JsonSnapshot demoSet = access.cells().jsonCell(DataSetName::energy24hState)->value();
         QCOMPARE(keysOf(demoSet), (QStringList{"em-1", "em-2", "em-3"}));
         {
             PageHost host;
-            auto* page = new EnergySettingPage;
+            auto* page = new EnergySettingPage(testContext());
             QVERIFY(host.show(page));
             auto choosing = page->chooseMeters();
             ModalOverlay* sheet = EditorFixture::sheet(host.screen());
@@ -203,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(tile.isEmpty());
 
         PageHost host;
-        auto* page = new CarbonFpSettingPage;
+        auto* page = new CarbonFpSettingPage(testContext());
         QVERIFY(host.show(page));
         CarbonLevelTable* table = page->table();
         EditorFixture::type(table->nameInput(1), QStringLiteral("Power"));

@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "controls/list_item.h"
 #include "document_store.h"
 #include "page_host_fixture.h"
@@ -8,7 +9,6 @@
 #include "settings/hub/version_info_page.h"
 #include "sim_app.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/frame.h"
 #include "style/words.h"
 
@@ -25,6 +25,7 @@ private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
         initWidgetTests();
+        testContext().serveWidgetKit();
         QVERIFY(fixture_.startSim());
         store_ = std::make_unique<DocumentStore>(fixture_.sim().stateDir());
         const std::optional<Json> demo = store_->readDocument(iaqDocument());
@@ -42,7 +43,7 @@ private Q_SLOTS:
         const auto controller = fixture_.controller();
         QVERIFY(SessionFixture::login(*controller));
         PageHost host;
-        auto* page = new VersionInfoPage;
+        auto* page = new VersionInfoPage(testContext());
         QVERIFY(host.show(page));
         const ControllerIdentity& sim = fixture_.sim().identity();
         const QList<std::pair<QString, QString>> expected{
@@ -59,15 +60,15 @@ private Q_SLOTS:
 
     // A controller known without a model shows no model number, not "QMX".
     void versionInfoWithoutModel() {
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         const QString mac = QStringLiteral("02:00:00:00:09:09");
-        QCoro::waitFor(access.updateControllerInfo(
+        QCoro::waitFor(access.localSettings().updateControllerInfo(
             Json{{"macaddr", JsonValue::toStd(mac)}, {"name", "Plant room"}}));
         QCoro::waitFor(access.localSettings().setCurrentController(mac));
         QVERIFY(access.createController(
             std::make_shared<CommandHandler>(access, QStringLiteral("demo"))));
         PageHost host;
-        auto* page = new VersionInfoPage;
+        auto* page = new VersionInfoPage(testContext());
         QVERIFY(host.show(page));
         QCOMPARE(page->row(QStringLiteral("controller_name"))->valueText(),
                  QStringLiteral("Plant room"));
@@ -87,12 +88,12 @@ private Q_SLOTS:
                                           {"Lab", Json::array()},
                                           {"Boiler Room", Json::array({knownPoint})},
                                           {"Annex", Json::array({knownPoint})}}));
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         const auto hwbCell = access.cells().jsonCell(QString(CellName::hwbIaq));
         const JsonSnapshot hwbBefore = hwbCell->value();
 
         PageHost host;
-        auto* page = new HwbSettingsPage;
+        auto* page = new HwbSettingsPage(testContext());
         QVERIFY(host.show(page));
         QCOMPARE(page->roomNames(),
                  QStringList({QStringLiteral("Zeta Hall"), QStringLiteral("Atrium"),
@@ -121,7 +122,7 @@ private Q_SLOTS:
                 .filePath(QStringLiteral("documents/") + DocumentStore::fileName(iaqDocument()))));
 
         PageHost host;
-        auto* page = new HwbSettingsPage;
+        auto* page = new HwbSettingsPage(testContext());
         QVERIFY(host.show(page));
         QVERIFY(page->roomNames().isEmpty());
     }

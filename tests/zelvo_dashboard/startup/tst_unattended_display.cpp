@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "controls/zelvo_text_button.h"
 #include "dashboard/dashboard_page.h"
 #include "dashboard/footer/display_logo.h"
@@ -15,7 +16,6 @@
 #include "startup_fixture.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 #include "style/words.h"
 #include "tiles/carbon/carbon_fp_tile_live.h"
@@ -36,7 +36,7 @@ const Json newCarbon =
                 R"("2": {"name": "Gas", "data": [10, 20, 30, 40]}}})");
 
 JsonSnapshot valueOf(QLatin1StringView name) {
-    return GlobalAccess::rsys().cells().jsonCell(QString(name))->value();
+    return testContext().cells().jsonCell(QString(name))->value();
 }
 
 } // namespace
@@ -52,7 +52,7 @@ private Q_SLOTS:
         QVERIFY(navigator_);
     }
     void cleanup() {
-        navigator_->replaceAll(new StartPage(false));
+        navigator_->replaceAll(new StartPage(testContext(), false));
         SessionFixture::endSession();
         fixture_.command(QStringLiteral("refuse off"));
         fixture_.command(QStringLiteral("login-result off"));
@@ -65,17 +65,16 @@ private Q_SLOTS:
         fixture_.controller();
         run();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<DashboardPage*>(navigator_->top()), startTimeout);
-        QTRY_VERIFY(KeptFigures::instance().live());
+        QTRY_VERIFY(KeptFigures::of(testContext()).live());
         const QString keptAt =
-            KeptFigures::instance().savedAt().time().toString(QStringLiteral("HH:mm"));
-        QVERIFY(QFile::exists(KeptFigures::instance().filePath()));
+            KeptFigures::of(testContext()).savedAt().time().toString(QStringLiteral("HH:mm"));
+        QVERIFY(QFile::exists(KeptFigures::of(testContext()).filePath()));
         const Json keptDay = *valueOf(DataSetName::energy24hState);
-        const QString keptLogo =
-            GlobalAccess::rsys().cells().find<QString>(CellName::logo)->value();
+        const QString keptLogo = testContext().cells().find<QString>(CellName::logo)->value();
         QVERIFY(!keptDay.empty());
         QVERIFY(!keptLogo.isEmpty());
 
-        navigator_->replaceAll(new StartPage(false));
+        navigator_->replaceAll(new StartPage(testContext(), false));
         SessionFixture::endSession();
         fixture_.command(QStringLiteral("refuse on"));
         run();
@@ -87,14 +86,14 @@ private Q_SLOTS:
         QTRY_VERIFY(marker->offline());
         QCOMPARE(marker->text(), word(QStringLiteral("offline_since")).arg(keptAt));
         QVERIFY(*valueOf(DataSetName::energy24hState) == keptDay);
-        QCOMPARE(GlobalAccess::rsys().cells().find<QString>(CellName::logo)->value(), keptLogo);
-        QVERIFY(!KeptFigures::instance().live());
+        QCOMPARE(testContext().cells().find<QString>(CellName::logo)->value(), keptLogo);
+        QVERIFY(!KeptFigures::of(testContext()).live());
 
         // 90 s later the controller is there again: no touch, no restart.
         QTest::qWait(int(90'000 * SessionFixture::timingScale));
         QVERIFY(marker->offline());
         fixture_.command(QStringLiteral("refuse off"));
-        QTRY_VERIFY_WITH_TIMEOUT(KeptFigures::instance().live(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(KeptFigures::of(testContext()).live(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!marker->offline(), 10000);
         QCOMPARE(navigator_->top(), dashboard);
         QVERIFY(navigator_->findChildren<SettingPage*>().isEmpty());
@@ -102,7 +101,7 @@ private Q_SLOTS:
 
     // Nothing kept: the header, the PC's clock, the marker and empty tiles.
     void controllerAwayWithNothingKept() {
-        QFile::remove(KeptFigures::instance().filePath());
+        QFile::remove(KeptFigures::of(testContext()).filePath());
         fixture_.controller();
         fixture_.command(QStringLiteral("refuse on"));
         run();
@@ -150,12 +149,12 @@ private Q_SLOTS:
         fixture_.controller();
         run();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<DashboardPage*>(navigator_->top()), startTimeout);
-        QTRY_VERIFY(KeptFigures::instance().live());
-        GlobalAccess& access = GlobalAccess::rsys();
+        QTRY_VERIFY(KeptFigures::of(testContext()).live());
+        AppContext& access = testContext();
         const auto carbonCell = access.cells().jsonCell(QString(CellName::carbonSettings));
         const auto layoutCell = access.cells().jsonCell(QString(CellName::layoutSettings));
         const auto buildingCell = access.cells().jsonCell(QString(CellName::buildingSettings));
-        TileBodyRequest request;
+        TileBodyRequest request(testContext());
         request.category = QStringLiteral("carbon_fp");
         request.entry = Json{{"width", 3}, {"height", 1}};
         request.tileKey = QStringLiteral("3");
@@ -184,7 +183,7 @@ private Q_SLOTS:
     }
 
 private:
-    void run() { navigator_->replaceAll(new StartPage(true)); }
+    void run() { navigator_->replaceAll(new StartPage(testContext(), true)); }
     QString logFile() const { return log_.filePath(QStringLiteral("console.log")); }
     int retryLines() const {
         return StartupFixture::count(logFile(), "Trying the stored login again");

@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "dashboard/dashboard_page.h"
 #include "dashboard/footer/display_tips.h"
 #include "dashboard/header/display_date_time.h"
@@ -16,7 +17,6 @@
 #include "startup_fixture.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 #include "watchdog/restart_script.h"
 
@@ -56,7 +56,7 @@ private Q_SLOTS:
     // the tips and the unlock password, then the settings over the start page.
     void firstStartOnACleanPc() {
         QFile::remove(scriptPath());
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         QVERIFY(!access.localSettings().lang());
         auto* start = run();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SettingPage*>(navigator_->top()), startTimeout);
@@ -64,13 +64,13 @@ private Q_SLOTS:
         QCOMPARE(access.localSettings().lang(), "EN");
         QVERIFY(QFile::exists(scriptPath()));
         QVERIFY(version(access.tipslist()) >= 0);
-        QVERIFY(QFile::exists(TipsDownload::instance().keptPath()));
+        QVERIFY(QFile::exists(TipsDownload::of(testContext()).keptPath()));
         QTRY_COMPARE(QCoro::waitFor(access.localSettings().unlockPassword()), "tulip");
         QVERIFY(ModalOverlay::openOn(&screen_).isEmpty());
     }
 
     void keepsAStoredUnlockPassword() {
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         QVERIFY(QCoro::waitFor(access.localSettings().setUnlockPassword(QStringLiteral("lotus"))));
         run();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SettingPage*>(navigator_->top()), startTimeout);
@@ -85,7 +85,7 @@ private Q_SLOTS:
         run();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<DashboardPage*>(navigator_->top()), startTimeout);
         QTRY_COMPARE(navigator_->count(), 1);
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         for (const QLatin1StringView name : CellName::certificates) {
             const auto cell = access.cells().find<QString>(name);
             QVERIFY2(cell && !cell->value().isEmpty(), name.data());
@@ -138,7 +138,7 @@ private Q_SLOTS:
         fixture_.controller();
         run();
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<DashboardPage*>(navigator_->top()), startTimeout);
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         // The tips display watches the certificate cells; none holds a picture.
         for (const QLatin1StringView name : CellName::certificates) {
             const auto cell = access.cells().find<QString>(name);
@@ -156,29 +156,29 @@ private Q_SLOTS:
     // The start page replaced while the login waits: nothing follows it.
     void startPageReplacedDuringTheLogin() {
         fixture_.controller();
-        GlobalAccess::rsys().setCurrent(nullptr);
+        testContext().setCurrent(nullptr);
         fixture_.command(QStringLiteral("delay 400"));
         run();
-        QTRY_VERIFY_WITH_TIMEOUT(GlobalAccess::rsys().current() != nullptr, startTimeout);
-        auto* other = new StartPage(false);
+        QTRY_VERIFY_WITH_TIMEOUT(testContext().current() != nullptr, startTimeout);
+        auto* other = new StartPage(testContext(), false);
         navigator_->replaceAll(other);
         QTest::qWait(3000);
         QCOMPARE(navigator_->top(), other);
         QCOMPARE(navigator_->count(), 1);
-        QVERIFY(!GlobalAccess::rsys().cells().find<QString>(CellName::logo));
-        QVERIFY(!GlobalAccess::rsys().cells().find<JsonSnapshot>(CellName::controllerInfo));
+        QVERIFY(!testContext().cells().find<QString>(CellName::logo));
+        QVERIFY(!testContext().cells().find<JsonSnapshot>(CellName::controllerInfo));
     }
 
     // After a power cycle the stored language's number and date formats come
     // back with it, not the system's.
     void storedLanguageBringsItsFormats() {
-        QCoro::waitFor(GlobalAccess::rsys().setLang(QStringLiteral("JP")));
+        QCoro::waitFor(testContext().setLang(QStringLiteral("JP")));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         run();
         QTRY_COMPARE_WITH_TIMEOUT(QLocale().name(), DisplayDateTime::locale("JP").name(),
                                   startTimeout);
         QVERIFY(QLocale().name() != QLatin1String("en_US"));
-        QCoro::waitFor(GlobalAccess::rsys().setLang(QStringLiteral("EN")));
+        QCoro::waitFor(testContext().setLang(QStringLiteral("EN")));
         DisplayDateTime::applyLocale(QStringLiteral("EN"));
         navigator_->replaceAll(new QWidget);
     }
@@ -187,9 +187,9 @@ private Q_SLOTS:
     // tips: no controller is made and no login tried.
     void startPageGoneBeforeTheLogin() {
         fixture_.controller();
-        GlobalAccess::rsys().setCurrent(nullptr);
-        QFile::remove(TipsDownload::instance().keptPath());
-        GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
+        testContext().setCurrent(nullptr);
+        QFile::remove(TipsDownload::of(testContext()).keptPath());
+        testContext().setTipslist(JsonValue::snapshot(Json::object()));
         fixture_.command(QStringLiteral("tips refuse"));
         fixture_.command(QStringLiteral("tips-version 9"));
         const int before = connectionErrors();
@@ -200,66 +200,66 @@ private Q_SLOTS:
         away->setParent(nullptr);
         navigator_->replaceAll(new QWidget);
         fixture_.command(QStringLiteral("tips serve"));
-        QTRY_COMPARE_WITH_TIMEOUT(version(GlobalAccess::rsys().tipslist()), 9, startTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(version(testContext().tipslist()), 9, startTimeout);
         QTest::qWait(500);
-        QVERIFY(!GlobalAccess::rsys().current());
+        QVERIFY(!testContext().current());
     }
 
     // A waiting context that goes takes its call with it; with nobody
     // waiting and nothing kept the retries stop.
     void downloadWaitingForAContextThatWent() {
-        QFile::remove(TipsDownload::instance().keptPath());
-        GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
+        QFile::remove(TipsDownload::of(testContext()).keptPath());
+        testContext().setTipslist(JsonValue::snapshot(Json::object()));
         fixture_.command(QStringLiteral("tips refuse"));
         const int before = connectionErrors();
         bool called = false;
         {
             QObject guard;
-            TipsDownload::instance().load(&guard, [&called] { called = true; });
+            TipsDownload::of(testContext()).load(&guard, [&called] { called = true; });
             QTRY_COMPARE_WITH_TIMEOUT(connectionErrors() - before, 1, 10000);
         }
         fixture_.command(QStringLiteral("tips serve"));
         QTest::qWait(int(3 * SessionTimings::tipsRetry().count()));
         QVERIFY(!called);
         QCOMPARE(connectionErrors() - before, 1);
-        QVERIFY(GlobalAccess::rsys().tipslist()->empty());
-        QVERIFY(!TipsDownload::instance().retriesInBackground());
+        QVERIFY(testContext().tipslist()->empty());
+        QVERIFY(!TipsDownload::of(testContext()).retriesInBackground());
     }
 
     // Without a kept copy the start-up waits for the web host: two failures,
     // two lines, then the document.
     void downloadFailingTwiceThenSucceeding() {
-        QFile::remove(TipsDownload::instance().keptPath());
-        GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
+        QFile::remove(TipsDownload::of(testContext()).keptPath());
+        testContext().setTipslist(JsonValue::snapshot(Json::object()));
         fixture_.command(QStringLiteral("tips refuse"));
         fixture_.command(QStringLiteral("tips-version 7"));
         const int before = connectionErrors();
         QObject guard;
         bool done = false;
-        TipsDownload::instance().load(&guard, [&done] { done = true; });
+        TipsDownload::of(testContext()).load(&guard, [&done] { done = true; });
         QTRY_COMPARE_WITH_TIMEOUT(connectionErrors() - before, 2, 10000);
         QVERIFY(!done);
         fixture_.command(QStringLiteral("tips serve"));
         QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
         QCOMPARE(connectionErrors() - before, 2);
-        QCOMPARE(version(GlobalAccess::rsys().tipslist()), 7);
+        QCOMPARE(version(testContext().tipslist()), 7);
     }
 
     // With a kept copy the start goes on at once; the download follows later.
     void keptCopyWhileTheHostIsAway() {
-        QVERIFY(QFile::exists(TipsDownload::instance().keptPath()));
-        GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
+        QVERIFY(QFile::exists(TipsDownload::of(testContext()).keptPath()));
+        testContext().setTipslist(JsonValue::snapshot(Json::object()));
         fixture_.command(QStringLiteral("tips http-500"));
         QObject guard;
         bool loaded = false;
-        TipsDownload::instance().load(&guard, [&loaded] { loaded = true; });
+        TipsDownload::of(testContext()).load(&guard, [&loaded] { loaded = true; });
         QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
-        QCOMPARE(version(GlobalAccess::rsys().tipslist()), 7);
-        QVERIFY(TipsDownload::instance().retriesInBackground());
+        QCOMPARE(version(testContext().tipslist()), 7);
+        QVERIFY(TipsDownload::of(testContext()).retriesInBackground());
         fixture_.command(QStringLiteral("tips-version 8"));
         fixture_.command(QStringLiteral("tips serve"));
-        QTRY_COMPARE_WITH_TIMEOUT(version(GlobalAccess::rsys().tipslist()), 8, 10000);
-        QVERIFY(!TipsDownload::instance().retriesInBackground());
+        QTRY_COMPARE_WITH_TIMEOUT(version(testContext().tipslist()), 8, 10000);
+        QVERIFY(!TipsDownload::of(testContext()).retriesInBackground());
     }
 
     // A screen below 1008 x 681 shows "device_error"; nobody may be there
@@ -284,10 +284,10 @@ private Q_SLOTS:
     // asked, the kept copy serves when there is one.
     void noWebHostGoesStraightOn() {
         QTemporaryDir dataDir;
-        GlobalAccessConfig config;
+        AppContextConfig config;
         config.dataDir = dataDir.path();
         config.installation.webHost.clear();
-        GlobalAccess access(config);
+        AppContext access(config);
         TipsDownload tips(access);
         const int before = connectionErrors();
         int loads = 0;
@@ -307,46 +307,42 @@ private Q_SLOTS:
 
     // Midnight: the same version changes nothing; another replaces the store.
     void midnightRefresh() {
-        TipsDownload& tips = TipsDownload::instance();
+        TipsDownload& tips = TipsDownload::of(testContext());
         fixture_.command(QStringLiteral("tips-version 8"));
         bool loaded = false;
         tips.load(&screen_, [&loaded] { loaded = true; });
         QTRY_VERIFY(loaded);
-        const JsonSnapshot stored = GlobalAccess::rsys().tipslist();
+        const JsonSnapshot stored = testContext().tipslist();
         const qint64 changes = tips.changed()->value();
         QVERIFY(!QCoro::waitFor(tips.refresh()));
-        QCOMPARE(GlobalAccess::rsys().tipslist(), stored);
+        QCOMPARE(testContext().tipslist(), stored);
         QCOMPARE(tips.changed()->value(), changes);
         fixture_.command(QStringLiteral("tips-version 9"));
         QVERIFY(QCoro::waitFor(tips.refresh()));
-        QCOMPARE(version(GlobalAccess::rsys().tipslist()), 9);
+        QCOMPARE(version(testContext().tipslist()), 9);
         QCOMPARE(tips.changed()->value(), changes + 1);
 
         // On the dashboard the controller's clock asks: at midnight only.
-        DisplayTips shown(GlobalAccess::rsys());
+        DisplayTips shown(testContext());
         fixture_.command(QStringLiteral("tips-version 10"));
-        GlobalAccess::rsys().cells().dateTimeInfo()->set(
-            QDateTime(QDate(2024, 3, 15), QTime(23, 59)));
+        testContext().cells().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 15), QTime(23, 59)));
         QTest::qWait(300);
-        QCOMPARE(version(GlobalAccess::rsys().tipslist()), 9);
-        GlobalAccess::rsys().cells().dateTimeInfo()->set(
-            QDateTime(QDate(2024, 3, 16), QTime(0, 0)));
-        QTRY_COMPARE(version(GlobalAccess::rsys().tipslist()), 10);
+        QCOMPARE(version(testContext().tipslist()), 9);
+        testContext().cells().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 16), QTime(0, 0)));
+        QTRY_COMPARE(version(testContext().tipslist()), 10);
 
         // Once a day, whatever else the first minute brings.
         fixture_.command(QStringLiteral("tips-version 11"));
-        GlobalAccess::rsys().cells().dateTimeInfo()->set(
-            QDateTime(QDate(2024, 3, 16), QTime(0, 0, 30)));
+        testContext().cells().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 16), QTime(0, 0, 30)));
         QTest::qWait(300);
-        QCOMPARE(version(GlobalAccess::rsys().tipslist()), 10);
-        GlobalAccess::rsys().cells().dateTimeInfo()->set(
-            QDateTime(QDate(2024, 3, 17), QTime(0, 0, 1)));
-        QTRY_COMPARE(version(GlobalAccess::rsys().tipslist()), 11);
+        QCOMPARE(version(testContext().tipslist()), 10);
+        testContext().cells().dateTimeInfo()->set(QDateTime(QDate(2024, 3, 17), QTime(0, 0, 1)));
+        QTRY_COMPARE(version(testContext().tipslist()), 11);
     }
 
 private:
     StartPage* run() {
-        auto* page = new StartPage(true);
+        auto* page = new StartPage(testContext(), true);
         navigator_->replaceAll(page);
         return page;
     }

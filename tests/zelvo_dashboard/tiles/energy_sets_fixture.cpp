@@ -1,8 +1,8 @@
 #include "energy_sets_fixture.h"
 
+#include "app_context_fixture.h"
 #include "data/data_set_names.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 
 #include <QTest>
 
@@ -52,12 +52,12 @@ void setClock(const char* date, const char* time) {
     Json map = Json::object();
     map["date"] = date;
     map["time"] = time;
-    QVERIFY(GlobalAccess::rsys().cells().dateTimeInfo()->set(map));
+    QVERIFY(testContext().cells().dateTimeInfo()->set(map));
 }
 
 void publishAll(bool euiOnTile1, const char* size) {
     using namespace DataSetName;
-    GlobalAccess& access = GlobalAccess::rsys();
+    AppContext& access = testContext();
     setClock("2024-03-16", "10:30:00");
     access.cells().set(QString(CellName::oldestEnergy), StateCell<qint64>::of(202202010000));
     access.cells().publish(CellName::energySettings, energyDocument(euiOnTile1));

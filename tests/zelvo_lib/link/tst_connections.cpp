@@ -1,9 +1,9 @@
+#include "app_context_fixture.h"
 #include "link/controller_ports.h"
 #include "link/ws_cloud.h"
 #include "link/ws_local.h"
 #include "session_fixture.h"
 #include "sim_app.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 
 #include <QTcpServer>
@@ -58,7 +58,7 @@ struct TalkingServer : QWebSocketServer {
 };
 
 ConnectionSettings settings() {
-    return GlobalAccess::rsys().connectionSettings();
+    return testContext().connectionSettings();
 }
 
 QCoro::Task<Json> noControllers() {

@@ -1,10 +1,9 @@
-#include "global_access_fixture.h"
+#include "state/cell_directory.h"
 #include "state/cell_names.h"
 #include "state/date_time_info.h"
 #include "state/lib_extension.h"
 #include "state/state_cell.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestStateCell : public QObject {
@@ -61,48 +60,46 @@ private Q_SLOTS:
     }
 
     void directoryReplacesWithoutNotifyingOldWatchers() {
-        QTemporaryDir dir;
-        GlobalAccess access(testConfig(dir.path()));
+        CellDirectory cells;
         auto old = StateCell<QString>::of(QStringLiteral("old"));
-        access.cells().set(CellName::logo, old);
+        cells.set(CellName::logo, old);
         QObject context;
         int notified = 0;
         old->watch(&context, [&notified] { ++notified; });
 
         auto fresh = StateCell<QString>::of(QStringLiteral("new"));
-        access.cells().set(CellName::logo, fresh);
+        cells.set(CellName::logo, fresh);
         QCOMPARE(notified, 0);
-        QCOMPARE(access.cells().find<QString>(CellName::logo), fresh);
-        QCOMPARE(access.cells().find<QString>(CellName::logo)->value(), QStringLiteral("new"));
-        QVERIFY(!access.cells().find<int>(CellName::logo)); // wrong type counts as absent
-        QVERIFY(!access.cells().find(QStringLiteral("unknown")));
+        QCOMPARE(cells.find<QString>(CellName::logo), fresh);
+        QCOMPARE(cells.find<QString>(CellName::logo)->value(), QStringLiteral("new"));
+        QVERIFY(!cells.find<int>(CellName::logo)); // wrong type counts as absent
+        QVERIFY(!cells.find(QStringLiteral("unknown")));
 
-        QVERIFY(access.cells().contains(CellName::logo));
-        access.cells().clear();
-        QVERIFY(!access.cells().contains(CellName::logo));
+        QVERIFY(cells.contains(CellName::logo));
+        cells.clear();
+        QVERIFY(!cells.contains(CellName::logo));
         QCOMPARE(old->value(), QStringLiteral("old")); // cells outlive the directory entry
     }
 
     void publishReachesWatchersOfTheName() {
-        QTemporaryDir dir;
-        GlobalAccess access(testConfig(dir.path()));
+        CellDirectory cells;
         // A watcher may come before the first value.
-        const auto cell = access.cells().jsonCell(QStringLiteral("energy24hState"));
+        const auto cell = cells.jsonCell(QStringLiteral("energy24hState"));
         QVERIFY(!cell->value());
         QObject context;
         int notified = 0;
         cell->watch(&context, [&notified] { ++notified; });
 
-        access.cells().publish(QStringLiteral("energy24hState"), Json::object({{"a", 1}}));
-        access.cells().publish(QStringLiteral("energy24hState"), Json::object({{"a", 2}}));
+        cells.publish(QStringLiteral("energy24hState"), Json::object({{"a", 1}}));
+        cells.publish(QStringLiteral("energy24hState"), Json::object({{"a", 2}}));
         QCOMPARE(notified, 2);
-        QCOMPARE(access.cells().jsonCell(QStringLiteral("energy24hState")), cell);
+        QCOMPARE(cells.jsonCell(QStringLiteral("energy24hState")), cell);
         QVERIFY(cell->value()->at("a") == Json(2));
 
         // A cell of another type under the name is replaced, not written.
-        access.cells().set(CellName::logo, StateCell<QString>::of(QStringLiteral("x")));
-        access.cells().publish(CellName::logo, Json::object());
-        QVERIFY(access.cells().find<JsonSnapshot>(CellName::logo));
+        cells.set(CellName::logo, StateCell<QString>::of(QStringLiteral("x")));
+        cells.publish(CellName::logo, Json::object());
+        QVERIFY(cells.find<JsonSnapshot>(CellName::logo));
     }
 
     void toImageString_data() {

@@ -8,6 +8,7 @@
 #include "page/zelvo_page_controller.h"
 #include "session/connection_process.h"
 #include "session/zelvo_controller.h"
+#include "state/cell_directory.h"
 #include "style/zelvo_colors.h"
 #include "widget_fixture.h"
 
@@ -381,12 +382,14 @@ private Q_SLOTS:
     }
 
     void pagesFollowTheCurrentControllersLogin() {
-        GlobalAccess& access = GlobalAccess::rsys();
+        CellDirectory cells;
+        std::shared_ptr<ZelvoController> current;
+        LoginStatusSource::set([&current] { return current ? current->loginStatus() : nullptr; });
         auto controller = std::make_shared<ZelvoController>(
-            std::make_shared<IdleProcess>(), access.cells().logoutReason(),
-            access.cells().dateTimeInfo(), ConnectionSettings{}, ZelvoControllerIdentity{});
+            std::make_shared<IdleProcess>(), cells.logoutReason(), cells.dateTimeInfo(),
+            ConnectionSettings{}, ZelvoControllerIdentity{});
         controller->loginStatus()->set(QStringLiteral("login"));
-        access.setCurrent(controller);
+        current = controller;
         PartsPage page(ZelvoFunctions::FL_FUTURE);
         page.setFutureData(
             {{QStringLiteral("x"),
@@ -402,14 +405,14 @@ private Q_SLOTS:
 
         // A new login makes a new controller: the page follows the new one.
         auto next = std::make_shared<ZelvoController>(
-            std::make_shared<IdleProcess>(), access.cells().logoutReason(),
-            access.cells().dateTimeInfo(), ConnectionSettings{}, ZelvoControllerIdentity{});
+            std::make_shared<IdleProcess>(), cells.logoutReason(), cells.dateTimeInfo(),
+            ConnectionSettings{}, ZelvoControllerIdentity{});
         next->loginStatus()->set(QStringLiteral("login"));
-        access.setCurrent(next);
+        current = next;
         page.refreshPage();
         settle();
         QCOMPARE(page.shownScreen(), ZelvoPage::Screen::Content);
-        access.setCurrent(nullptr);
+        LoginStatusSource::set(nullptr);
     }
 
     void withoutAControllerTheStatusIsIgnored() {

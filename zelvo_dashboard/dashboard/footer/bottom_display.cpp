@@ -18,7 +18,7 @@ constexpr qreal glowRadius = 20;
 
 } // namespace
 
-BottomDisplay::BottomDisplay(GlobalAccess& access, QSize screen, QWidget* parent)
+BottomDisplay::BottomDisplay(AppContext& access, QSize screen, QWidget* parent)
     : QWidget(parent), tips_(new DisplayTips(access, this)),
       logo_(new DisplayLogo(access, screen, this)) {
     const int block = int(screen.height() * 0.28) + 110;

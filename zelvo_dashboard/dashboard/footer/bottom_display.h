@@ -5,7 +5,7 @@
 
 class DisplayLogo;
 class DisplayTips;
-class GlobalAccess;
+class AppContext;
 class QPainter;
 
 // The foot of the dashboard's side panel: the tips slideshow and the logo row
@@ -13,7 +13,7 @@ class QPainter;
 class BottomDisplay : public QWidget {
     Q_OBJECT
 public:
-    BottomDisplay(GlobalAccess& access, QSize screen, QWidget* parent = nullptr);
+    BottomDisplay(AppContext& access, QSize screen, QWidget* parent = nullptr);
 
     DisplayTips* tips() const { return tips_; }
     DisplayLogo* logo() const { return logo_; }

@@ -1,9 +1,9 @@
 #include "dashboard/footer/display_logo.h"
 
+#include "app/app_context.h"
 #include "dashboard/unlock/maker_logo_button.h"
 #include "dashboard/unlock/unlock_dialog.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/bounded_image.h"
 #include "tiles/parts/tile_parts.h"
 
@@ -37,7 +37,7 @@ private:
 
 } // namespace
 
-DisplayLogo::DisplayLogo(GlobalAccess& access, QSize screen, QWidget* parent)
+DisplayLogo::DisplayLogo(AppContext& access, QSize screen, QWidget* parent)
     : QWidget(parent), access_(access), screen_(screen), row_(new QHBoxLayout(this)),
       maker_(new MakerLogoButton(this)), unlock_(new UnlockDialog(access, this)) {
     row_->setContentsMargins(0, 0, 0, 0);

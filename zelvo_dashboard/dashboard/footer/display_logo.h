@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-class GlobalAccess;
+class AppContext;
 class MakerLogoButton;
 class QHBoxLayout;
 class UnlockDialog;
@@ -14,7 +14,7 @@ class UnlockDialog;
 class DisplayLogo : public QWidget {
     Q_OBJECT
 public:
-    DisplayLogo(GlobalAccess& access, QSize screen, QWidget* parent = nullptr);
+    DisplayLogo(AppContext& access, QSize screen, QWidget* parent = nullptr);
 
     MakerLogoButton* makerButton() const { return maker_; }
     UnlockDialog* unlockDialog() const { return unlock_; }
@@ -23,7 +23,7 @@ public:
 private:
     void build();
 
-    GlobalAccess& access_;
+    AppContext& access_;
     QSize screen_;
     QHBoxLayout* row_;
     MakerLogoButton* maker_;

@@ -1,10 +1,10 @@
 #include "dashboard/footer/display_tips.h"
 
+#include "app/app_context.h"
 #include "controls/scrollable_display.h"
 #include "dashboard/footer/certificate_slide.h"
 #include "startup/tips_download.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "state/shown_limits.h"
 #include "style/bounded_image.h"
 
@@ -51,14 +51,14 @@ void appendTips(QList<DisplayTips::Slide>& slides, int& tipCount, const Json* ti
 
 } // namespace
 
-DisplayTips::DisplayTips(GlobalAccess& access, QWidget* parent)
+DisplayTips::DisplayTips(AppContext& access, QWidget* parent)
     : QWidget(parent), access_(access),
       slideshow_(new ScrollableDisplay({}, ScrollableDisplay::defaultInterval,
                                        ScrollableDisplay::defaultTransition, 0, true, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(slideshow_);
-    TipsDownload::instance().changed()->watch(this, [this] { build(); });
+    TipsDownload::of(access_).changed()->watch(this, [this] { build(); });
     access_.cells().jsonCell(QString(CellName::buildingSettings))->watch(this, [this] { build(); });
     // Also before the first load, which may come later (a display started offline).
     for (const QLatin1StringView name : CellName::certificates) {
@@ -163,5 +163,5 @@ void DisplayTips::onClock(const QDateTime& clock) {
         return;
     }
     downloaded_ = clock.date();
-    QCoro::connect(TipsDownload::instance().refresh(), this, [](bool) {});
+    QCoro::connect(TipsDownload::of(access_).refresh(), this, [](bool) {});
 }

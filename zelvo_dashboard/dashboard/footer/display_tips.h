@@ -8,7 +8,7 @@
 #include <QList>
 #include <QWidget>
 
-class GlobalAccess;
+class AppContext;
 class ScrollableDisplay;
 
 // The tips slideshow of the side panel: the building's own tips and the
@@ -24,7 +24,7 @@ public:
         bool operator==(const Slide&) const = default;
     };
 
-    explicit DisplayTips(GlobalAccess& access, QWidget* parent = nullptr);
+    explicit DisplayTips(AppContext& access, QWidget* parent = nullptr);
 
     // The slides for the building document's "tips", the tips store, the
     // language and the number of certificates.
@@ -46,7 +46,7 @@ private:
     // the size changed; whether they did.
     bool decodeCertificates();
 
-    GlobalAccess& access_;
+    AppContext& access_;
     ScrollableDisplay* slideshow_;
     QList<Slide> slides_;
     QStringList certificateTexts_;

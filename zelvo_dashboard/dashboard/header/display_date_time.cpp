@@ -1,8 +1,8 @@
 #include "dashboard/header/display_date_time.h"
 
+#include "app/app_context.h"
 #include "dashboard/header/blinking_semi_colon.h"
 #include "page/login_status_source.h"
-#include "state/global_access.h"
 #include "style/words.h"
 #include "style/zelvo_style.h"
 #include "tiles/parts/tile_parts.h"
@@ -71,8 +71,8 @@ QFont textFont(qreal size, int weight = ZelvoStyle::buttonLabel.weight) {
 
 } // namespace
 
-DisplayDateTime::DisplayDateTime(QSize screenSize, QWidget* parent)
-    : QWidget(parent), screenSize_(screenSize) {
+DisplayDateTime::DisplayDateTime(AppContext& context, QSize screenSize, QWidget* parent)
+    : QWidget(parent), context_(context), screenSize_(screenSize) {
     const QRgb white = ZelvoStyle::buttonLabel.colour;
     hours_ = TileParts::text(QFont(), white, this);
     hours_->setObjectName(QStringLiteral("hours"));
@@ -83,7 +83,7 @@ DisplayDateTime::DisplayDateTime(QSize screenSize, QWidget* parent)
     marker_->setObjectName(QStringLiteral("marker"));
     date_ = TileParts::text(QFont(), white, this);
     date_->setObjectName(QStringLiteral("date"));
-    GlobalAccess::rsys().cells().dateTimeInfo()->watch(this, [this] { showClock(); });
+    context_.cells().dateTimeInfo()->watch(this, [this] { showClock(); });
     pcClock_.setSingleShot(true);
     connect(&pcClock_, &QTimer::timeout, this, &DisplayDateTime::showClock);
     showClock();
@@ -166,7 +166,7 @@ void DisplayDateTime::resizeEvent(QResizeEvent* event) {
 }
 
 QDateTime DisplayDateTime::clock() {
-    const auto& info = GlobalAccess::rsys().cells().dateTimeInfo();
+    const auto& info = context_.cells().dateTimeInfo();
     if (info->reported()) {
         pcClock_.stop();
         return info->value();
@@ -185,10 +185,9 @@ void DisplayDateTime::showClock() {
         parts_.clear();
         date_->setText(QString());
     } else {
-        GlobalAccess& access = GlobalAccess::rsys();
-        const QString language = access.stringTable().lang();
+        const QString language = context_.stringTable().lang();
         shown_ = clock();
-        parts_ = Time(screenSize_, *shown_, language, access.getTimeFormat());
+        parts_ = Time(screenSize_, *shown_, language, context_.localSettings().timeFormat());
         date_->setText(FormatDate(*shown_, language));
     }
     for (QLabel* label : {hours_, static_cast<QLabel*>(colon_), minutes_, marker_}) {

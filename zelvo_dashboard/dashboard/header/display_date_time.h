@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class AppContext;
+
 class BlinkingSemiColon;
 class QLabel;
 
@@ -27,7 +29,7 @@ public:
         qreal fontSize;
     };
 
-    explicit DisplayDateTime(QSize screenSize, QWidget* parent = nullptr);
+    explicit DisplayDateTime(AppContext& context, QSize screenSize, QWidget* parent = nullptr);
 
     // The scale of the header's texts on a screen of that width.
     static qreal textScale(int screenWidth);
@@ -67,6 +69,7 @@ private:
     QList<Placed> layOut(qreal factor, QSizeF& size) const;
     QLabel* labelOf(TimePart::Kind kind) const;
 
+    AppContext& context_;
     QSize screenSize_;
     std::optional<QDateTime> shown_;
     QTimer pcClock_;

@@ -1,8 +1,8 @@
 #include "dashboard/header/display_location.h"
 
+#include "app/app_context.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "state/shown_limits.h"
 #include "style/icon_view.h"
 #include "style/words.h"
@@ -52,8 +52,8 @@ qreal rowGap(qreal size) {
 
 } // namespace
 
-DisplayLocation::DisplayLocation(QSize screenSize, QWidget* parent)
-    : QWidget(parent), screenSize_(screenSize) {
+DisplayLocation::DisplayLocation(AppContext& context, QSize screenSize, QWidget* parent)
+    : QWidget(parent), context_(context), screenSize_(screenSize) {
     const QRgb white = ZelvoStyle::buttonLabel.colour;
     icon_ = new IconView(ZelvoIcons::path(QStringLiteral("location.svg")), QColor::fromRgba(white),
                          std::nullopt, std::nullopt, this);
@@ -66,12 +66,11 @@ DisplayLocation::DisplayLocation(QSize screenSize, QWidget* parent)
     areaLabel_ = TileParts::text(QFont(), white, this);
     areaLabel_->setObjectName(QStringLiteral("area"));
 
-    GlobalAccess& access = GlobalAccess::rsys();
-    access.cells().jsonCell(QString(CellName::buildingSettings))->watch(this, [this] {
+    context_.cells().jsonCell(QString(CellName::buildingSettings))->watch(this, [this] {
         recompute();
     });
     // Also before the first load, which may come later (a display started offline).
-    access.cells().jsonCell(QString(CellName::controllerInfo))->watch(this, [this] {
+    context_.cells().jsonCell(QString(CellName::controllerInfo))->watch(this, [this] {
         recompute();
     });
     recompute();
@@ -117,16 +116,15 @@ void DisplayLocation::resizeEvent(QResizeEvent* event) {
 }
 
 void DisplayLocation::recompute() {
-    GlobalAccess& access = GlobalAccess::rsys();
-    const auto buildingCell = access.cells().jsonCell(QString(CellName::buildingSettings));
+    const auto buildingCell = context_.cells().jsonCell(QString(CellName::buildingSettings));
     const JsonSnapshot building = buildingCell->value();
-    const auto infoCell = access.cells().find<JsonSnapshot>(QString(CellName::controllerInfo));
+    const auto infoCell = context_.cells().find<JsonSnapshot>(QString(CellName::controllerInfo));
     const Json completed =
         completeBuilding(documentOf(building), documentOf(infoCell ? infoCell->value() : nullptr));
     if (building && building->is_object() && completed != *building) {
         // Later readers (the energy intensity) take the completed document.
         // Completing it again changes nothing, so this publishes only once.
-        access.cells().publish(QString(CellName::buildingSettings), completed);
+        context_.cells().publish(QString(CellName::buildingSettings), completed);
     }
     // Measured at up to thirty sizes on each arrangement: cut to what the
     // editor allows first.

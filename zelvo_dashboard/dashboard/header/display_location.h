@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class AppContext;
+
 class IconView;
 class QLabel;
 
@@ -15,7 +17,7 @@ class QLabel;
 class DisplayLocation : public QWidget {
     Q_OBJECT
 public:
-    explicit DisplayLocation(QSize screenSize, QWidget* parent = nullptr);
+    explicit DisplayLocation(AppContext& context, QSize screenSize, QWidget* parent = nullptr);
 
     // The building document with the default unit, and the name, location and
     // floor area that the controller information gives where it has none.
@@ -33,6 +35,7 @@ private:
     void recompute();
     void arrange();
 
+    AppContext& context_;
     QSize screenSize_;
     QString name_;
     QString location_;

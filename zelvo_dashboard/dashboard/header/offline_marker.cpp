@@ -1,12 +1,12 @@
 #include "dashboard/header/offline_marker.h"
 
+#include "app/app_context.h"
 #include "dashboard/header/display_date_time.h"
 #include "data/kept_figures.h"
 #include "page/login_status_follower.h"
 #include "page/login_status_source.h"
 #include "session/command_handler.h"
 #include "session/state_preparing.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 #include "style/icon_view.h"
 #include "style/words.h"
@@ -29,8 +29,9 @@ constexpr int checksPerLimit = 12;
 
 } // namespace
 
-OfflineMarker::OfflineMarker(QSize screenSize, QWidget* parent)
-    : QWidget(parent), status_(new LoginStatusFollower([this] { check(); }, this)) {
+OfflineMarker::OfflineMarker(AppContext& context, QSize screenSize, QWidget* parent)
+    : QWidget(parent), context_(context),
+      status_(new LoginStatusFollower([this] { check(); }, this)) {
     const int fontSize =
         std::max(12, qRound(7 * DisplayDateTime::textScale(screenSize.width()) + 5));
     const QColor colour = ZelvoColors::withOpacity(ZelvoColors::white, 0.9);
@@ -46,13 +47,12 @@ OfflineMarker::OfflineMarker(QSize screenSize, QWidget* parent)
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
     sinceClock_.start();
-    GlobalAccess& access = GlobalAccess::rsys();
-    access.cells().dateTimeInfo()->watch(this, [this] {
+    context_.cells().dateTimeInfo()->watch(this, [this] {
         sinceClock_.restart();
         check();
     });
-    KeptFigures::instance().staleSince()->watch(this, [this] { check(); });
-    std::static_pointer_cast<StateCell<QString>>(access.cells().logoutReason())
+    KeptFigures::of(context_).staleSince()->watch(this, [this] { check(); });
+    std::static_pointer_cast<StateCell<QString>>(context_.cells().logoutReason())
         ->watch(this, [this] { check(); });
     recheck_.setInterval(SessionTimings::offlineAfter() / checksPerLimit);
     connect(&recheck_, &QTimer::timeout, this, &OfflineMarker::check);
@@ -69,14 +69,13 @@ void OfflineMarker::check() {
     const bool ready = status && status->value() == LoginStatusSource::loggedIn;
     const bool silent = sinceClock_.elapsed() > SessionTimings::offlineAfter().count();
     // Kept figures are never shown without the marker, whatever the session does.
-    const QDateTime stale = KeptFigures::instance().staleSince()->value();
+    const QDateTime stale = KeptFigures::of(context_).staleSince()->value();
     offline_ = !ready || silent || stale.isValid();
     if (offline_) {
-        GlobalAccess& access = GlobalAccess::rsys();
-        const QDateTime since = stale.isValid() ? stale : access.cells().dateTimeInfo()->value();
+        const QDateTime since = stale.isValid() ? stale : context_.cells().dateTimeInfo()->value();
         QString text = word(QStringLiteral("offline_since"))
                            .arg(since.time().toString(QStringLiteral("HH:mm")));
-        const QString reason = access.cells().logoutReason()->value();
+        const QString reason = context_.cells().logoutReason()->value();
         if (!ready &&
             (CommandHandler::isAccountError(reason) || StatePreparing::isFailure(reason))) {
             text += QStringLiteral(" \u00b7 ") + word(reason);

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class AppContext;
+
 class LoginStatusFollower;
 class QLabel;
 
@@ -20,7 +22,7 @@ class QLabel;
 class OfflineMarker : public QWidget {
     Q_OBJECT
 public:
-    explicit OfflineMarker(QSize screenSize, QWidget* parent = nullptr);
+    explicit OfflineMarker(AppContext& context, QSize screenSize, QWidget* parent = nullptr);
 
     bool offline() const { return offline_; }
     QString text() const;
@@ -32,6 +34,7 @@ private:
     // Looks again at the session of the controller in use and the clock's age.
     void check();
 
+    AppContext& context_;
     QElapsedTimer sinceClock_;
     QTimer recheck_;
     LoginStatusFollower* status_;

@@ -1,5 +1,6 @@
 #include "dashboard/header/top_display.h"
 
+#include "app/app_context.h"
 #include "dashboard/header/display_date_time.h"
 #include "dashboard/header/display_location.h"
 #include "dashboard/header/offline_marker.h"
@@ -18,18 +19,18 @@ constexpr QMargins textMargins{14, 14, 6, 0};
 
 } // namespace
 
-TopDisplay::TopDisplay(QSize screenSize, QWidget* parent)
-    : QWidget(parent), screenSize_(screenSize) {
+TopDisplay::TopDisplay(AppContext& context, QSize screenSize, QWidget* parent)
+    : QWidget(parent), context_(context), screenSize_(screenSize) {
     setFixedHeight(qRound(screenSize_.height() * 0.375));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(panelMargins + textMargins);
     layout->setSpacing(0);
-    dateTime_ = new DisplayDateTime(screenSize_, this);
+    dateTime_ = new DisplayDateTime(context_, screenSize_, this);
     layout->addWidget(dateTime_, 1);
-    offlineMarker_ = new OfflineMarker(screenSize_, this);
+    offlineMarker_ = new OfflineMarker(context_, screenSize_, this);
     layout->addWidget(offlineMarker_, 0, Qt::AlignLeft);
-    location_ = new DisplayLocation(screenSize_, this);
+    location_ = new DisplayLocation(context_, screenSize_, this);
     layout->addWidget(location_, 1);
 }
 

@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QWidget>
 
+class AppContext;
+
 class DisplayDateTime;
 class DisplayLocation;
 class OfflineMarker;
@@ -13,7 +15,7 @@ class OfflineMarker;
 class TopDisplay : public QWidget {
     Q_OBJECT
 public:
-    explicit TopDisplay(QSize screenSize, QWidget* parent = nullptr);
+    explicit TopDisplay(AppContext& context, QSize screenSize, QWidget* parent = nullptr);
 
     DisplayDateTime* dateTime() const { return dateTime_; }
     DisplayLocation* location() const { return location_; }
@@ -28,6 +30,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    AppContext& context_;
     QSize screenSize_;
     DisplayDateTime* dateTime_;
     OfflineMarker* offlineMarker_;

@@ -1,12 +1,12 @@
 #include "dashboard/unlock/unlock_dialog.h"
 
+#include "app/app_context.h"
 #include "controls/zelvo_button.h"
 #include "controls/zelvo_text_input.h"
 #include "dialogs/growing_panel.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
 #include "settings/hub/setting_page.h"
-#include "state/global_access.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"
 
@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-UnlockDialog::UnlockDialog(GlobalAccess& access, QWidget* over)
+UnlockDialog::UnlockDialog(AppContext& access, QWidget* over)
     : QObject(over), access_(access), over_(over), password_(StateCell<QString>::of(QString())) {}
 
 void UnlockDialog::open() {
@@ -30,7 +30,7 @@ void UnlockDialog::open() {
     column->setContentsMargins(8, 4, 8, 4);
     column->setSpacing(0);
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(access_.getWord(QStringLiteral("passwd")), panel);
+    auto* label = new QLabel(access_.stringTable().get(QStringLiteral("passwd")), panel);
     label->setTextFormat(Qt::PlainText);
     label->setFont(ZelvoStyle::font(ZelvoStyle::std));
     ZelvoTextInput::Options options;
@@ -78,6 +78,6 @@ QCoro::Task<> UnlockDialog::unlock() {
     }
     ZelvoPageController::popPage();
     if (ZelvoNavigator* navigator = ZelvoNavigator::of(over_)) {
-        navigator->pushReplacement(new SettingPage);
+        navigator->pushReplacement(new SettingPage(access_));
     }
 }

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QSize>
 
-class GlobalAccess;
+class AppContext;
 class QWidget;
 
 // The unlock password's dialog over the dashboard. The stored password
@@ -19,7 +19,7 @@ public:
     static constexpr QSize size{400, 100};
 
     // Opens over the widget, which also owns it.
-    UnlockDialog(GlobalAccess& access, QWidget* over);
+    UnlockDialog(AppContext& access, QWidget* over);
 
     // With an empty field; nothing when it is open already.
     void open();
@@ -31,7 +31,7 @@ public:
     ModalOverlay* dialog() const { return dialog_; }
 
 private:
-    GlobalAccess& access_;
+    AppContext& access_;
     QWidget* over_;
     std::shared_ptr<StateCell<QString>> password_;
     QPointer<ModalOverlay> dialog_;

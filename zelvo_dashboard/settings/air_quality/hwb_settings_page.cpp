@@ -1,8 +1,8 @@
 #include "settings/air_quality/hwb_settings_page.h"
 
+#include "app/app_context.h"
 #include "charts/legend_layout.h"
 #include "session/zelvo_controller.h"
-#include "state/global_access.h"
 #include "style/frame.h"
 #include "style/zelvo_style.h"
 
@@ -12,8 +12,7 @@ namespace {
 
 const QString roomsOperation = QStringLiteral("rooms");
 
-QCoro::Task<std::optional<Json>> loadRooms() {
-    const std::shared_ptr<ZelvoController> controller = GlobalAccess::rsys().current();
+QCoro::Task<std::optional<Json>> loadRooms(std::shared_ptr<ZelvoController> controller) {
     if (!controller) {
         co_return std::nullopt;
     }
@@ -27,11 +26,12 @@ QCoro::Task<std::optional<Json>> loadRooms() {
 
 } // namespace
 
-HwbSettingsPage::HwbSettingsPage(QWidget* parent) : ZelvoPage(parent) {
+HwbSettingsPage::HwbSettingsPage(AppContext& context, QWidget* parent)
+    : ZelvoPage(parent), context_(context) {
     setFlags(FL_FUTURE);
     setTitle(QStringLiteral("room_list"));
     setBackButton(nullptr);
-    setFutureData({{roomsOperation, [] { return loadRooms(); }}});
+    setFutureData({{roomsOperation, [this] { return loadRooms(context_.current()); }}});
 }
 
 QStringList HwbSettingsPage::roomNames() const {
@@ -50,7 +50,7 @@ QWidget* HwbSettingsPage::body() {
     // The kit's wrapping layout: frames fill a line, then start the next.
     auto* flow = new LegendLayout(LegendLayout::Arrangement::Flow, 1, area);
     flow->setContentsMargins(0, 0, 0, 0);
-    const std::shared_ptr<ZelvoController> controller = GlobalAccess::rsys().current();
+    const std::shared_ptr<ZelvoController> controller = context_.current();
     const Json keys = getFutureData(roomsOperation).value_or(Json::array());
     if (!controller || !keys.is_array()) {
         return area;

@@ -1,5 +1,6 @@
 #include "settings/building/building_info_page.h"
 
+#include "app/app_context.h"
 #include "controls/kinetic_scroll.h"
 #include "controls/labeled_widget.h"
 #include "controls/std_switch.h"
@@ -16,7 +17,6 @@
 #include "settings/parts/plus_button.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "state/lib_extension.h"
 #include "style/words.h"
 #include "style/zelvo_icons.h"
@@ -69,8 +69,8 @@ QString textOf(const Json& document, const char* key) {
     return {};
 }
 
-QCoro::Task<std::optional<Json>> loadImage(UserDocument picture) {
-    const std::shared_ptr<ZelvoController> controller = GlobalAccess::rsys().current();
+QCoro::Task<std::optional<Json>> loadImage(std::shared_ptr<ZelvoController> controller,
+                                           UserDocument picture) {
     if (!controller) {
         co_return std::nullopt;
     }
@@ -79,8 +79,7 @@ QCoro::Task<std::optional<Json>> loadImage(UserDocument picture) {
     co_return image ? Json(JsonValue::toStd(*image)) : Json();
 }
 
-QCoro::Task<std::optional<Json>> loadDocument() {
-    const std::shared_ptr<ZelvoController> controller = GlobalAccess::rsys().current();
+QCoro::Task<std::optional<Json>> loadDocument(std::shared_ptr<ZelvoController> controller) {
     if (!controller) {
         co_return std::nullopt;
     }
@@ -113,14 +112,14 @@ QLabel* sectionTitle(const QString& key) {
 
 } // namespace
 
-BuildingInfoPage::BuildingInfoPage(QString unlockPassword,
+BuildingInfoPage::BuildingInfoPage(AppContext& context, QString unlockPassword,
                                    std::shared_ptr<ImageFileChooser> chooser, QWidget* parent)
-    : ZelvoPage(parent), chooser_(std::move(chooser)), name_(StateCell<QString>::of(QString())),
-      location_(StateCell<QString>::of(QString())),
+    : ZelvoPage(parent), context_(context), chooser_(std::move(chooser)),
+      name_(StateCell<QString>::of(QString())), location_(StateCell<QString>::of(QString())),
       floorSize_(StateCell<QString>::of(QStringLiteral("1"))),
       unit_(StateCell<QString>::of(QStringLiteral("sqm"))),
       unlock_(StateCell<QString>::of(std::move(unlockPassword))),
-      clock24_(StateCell<bool>::of(GlobalAccess::rsys().getTimeFormat() == 24)) {
+      clock24_(StateCell<bool>::of(context_.localSettings().timeFormat() == 24)) {
     for (auto& image : images_) {
         image = StateCell<QByteArray>::of(QByteArray());
     }
@@ -133,10 +132,10 @@ BuildingInfoPage::BuildingInfoPage(QString unlockPassword,
     for (int index = 0; index < ImageCount; ++index) {
         const UserDocument picture = pictures.at(index);
         operations.emplace_back(imageOperations.at(index),
-                                [picture] { return loadImage(picture); });
+                                [this, picture] { return loadImage(context_.current(), picture); });
     }
     // Last: the document decides when the page is shown.
-    operations.emplace_back(documentOperation, [] { return loadDocument(); });
+    operations.emplace_back(documentOperation, [this] { return loadDocument(context_.current()); });
     setFutureData(std::move(operations));
 }
 
@@ -154,7 +153,7 @@ void BuildingInfoPage::firstFill() {
         document = Json::object();
     }
     const std::optional<SettingsDocument> info =
-        SettingsDocument::fromCell(GlobalAccess::rsys().cells(), QString(CellName::controllerInfo));
+        SettingsDocument::fromCell(context_.cells(), QString(CellName::controllerInfo));
     if (info && !info->isEmpty()) {
         for (const char* key : {"name", "location", "size"}) {
             if (textOf(document, key).isEmpty()) {
@@ -471,7 +470,8 @@ QCoro::Task<bool> BuildingInfoPage::save() {
         co_return false;
     }
     const QPointer<BuildingInfoPage> self(this);
-    GlobalAccess& access = GlobalAccess::rsys();
+    // The context outlives the page: it is held across the waits.
+    AppContext& access = context_;
     const std::shared_ptr<ZelvoController> controller = access.current();
     saving_ = true;
     showWaitingScreen();
@@ -505,7 +505,7 @@ QCoro::Task<bool> BuildingInfoPage::save() {
     const int timeFormat = clock24_->value() ? 24 : 12;
     // The clock format is a setting of this PC: it holds whatever the
     // controller answers below.
-    co_await access.setTimeFormat(timeFormat);
+    co_await access.localSettings().setTimeFormat(timeFormat);
     const bool saved = co_await UserDocuments::save(access, UserDocuments::building, building,
                                                     UserDocuments::Publish::No);
     bool stored = false;

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class AppContext;
+
 class ImageSelectBox;
 class QVBoxLayout;
 class StdSwitch;
@@ -44,10 +46,9 @@ public:
     static const std::array<UserDocument, ImageCount> pictures;
 
     // unlockPassword is the one stored now; the hub reads it.
-    explicit BuildingInfoPage(
-        QString unlockPassword,
-        std::shared_ptr<ImageFileChooser> chooser = ImageFileChooser::standard(),
-        QWidget* parent = nullptr);
+    BuildingInfoPage(AppContext& context, QString unlockPassword,
+                     std::shared_ptr<ImageFileChooser> chooser = ImageFileChooser::standard(),
+                     QWidget* parent = nullptr);
 
     const std::shared_ptr<StateCell<QString>>& name() const { return name_; }
     const std::shared_ptr<StateCell<QString>>& location() const { return location_; }
@@ -94,6 +95,7 @@ private:
     // The floor area to save: the stored value when it was not edited.
     Json sizeValue() const;
 
+    AppContext& context_;
     std::shared_ptr<ImageFileChooser> chooser_;
     std::shared_ptr<StateCell<QString>> name_;
     std::shared_ptr<StateCell<QString>> location_;

@@ -1,5 +1,6 @@
 #include "settings/carbon/carbon_fp_setting_page.h"
 
+#include "app/app_context.h"
 #include "controls/zelvo_button.h"
 #include "dialogs/modal_overlay.h"
 #include "dialogs/zelvo_dialog.h"
@@ -8,7 +9,6 @@
 #include "settings/parts/editor_save.h"
 #include "state/cell_names.h"
 #include "state/checked_number.h"
-#include "state/global_access.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"
 #include "tiles/parts/donut_chart_tile_widget.h"
@@ -27,8 +27,7 @@ namespace {
 const QString documentOperation = QStringLiteral("document");
 const QString category = QStringLiteral("carbonFp");
 
-QCoro::Task<std::optional<Json>> loadDocument() {
-    const std::shared_ptr<ZelvoController> controller = GlobalAccess::rsys().current();
+QCoro::Task<std::optional<Json>> loadDocument(std::shared_ptr<ZelvoController> controller) {
     if (!controller) {
         co_return Json::object();
     }
@@ -79,14 +78,14 @@ Json storedValue(double value) {
 
 } // namespace
 
-CarbonFpSettingPage::CarbonFpSettingPage(QWidget* parent)
-    : ZelvoPage(parent), count_(StateCell<int>::of(1)) {
+CarbonFpSettingPage::CarbonFpSettingPage(AppContext& context, QWidget* parent)
+    : ZelvoPage(parent), context_(context), count_(StateCell<int>::of(1)) {
     setFlags(FL_FUTURE);
     setTitle(QStringLiteral("carbon_fp"));
     setBackButton(nullptr);
     setActions({buttonHeader(QStringLiteral("save"),
                              [this] { QCoro::connect(save(), this, [](bool) {}); })});
-    setFutureData({{documentOperation, [] { return loadDocument(); }}});
+    setFutureData({{documentOperation, [this] { return loadDocument(context_.current()); }}});
     for (int index = 0; index < CarbonLevelTable::maxLevels; ++index) {
         CarbonLevelTable::Level level;
         level.name = StateCell<QString>::of(QString());
@@ -117,7 +116,7 @@ void CarbonFpSettingPage::setUp() {
     const Json* levelData = JsonValue::member(document_, "levelData");
     Json levels = levelData && levelData->is_object() ? *levelData : Json::object();
 
-    const int thisYear = GlobalAccess::rsys().cells().dateTimeInfo()->value().date().year();
+    const int thisYear = context_.cells().dateTimeInfo()->value().date().year();
     const int shownFirst = thisYear - (CarbonLevelTable::yearCount - 1);
     for (int offset = 0; offset < CarbonLevelTable::yearCount; ++offset) {
         years_.append(QString::number(shownFirst + offset));
@@ -317,6 +316,6 @@ QCoro::Task<bool> CarbonFpSettingPage::save() {
         co_return false;
     }
     document_ = *document;
-    co_return co_await EditorSave::run(this, UserDocuments::carbon, std::move(*document),
+    co_return co_await EditorSave::run(context_, this, UserDocuments::carbon, std::move(*document),
                                        QStringLiteral("fail"));
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class AppContext;
+
 class DonutChartTileWidget;
 class LineGraphTileWidget;
 class QHBoxLayout;
@@ -21,7 +23,7 @@ class CarbonFpSettingPage : public ZelvoPage {
 public:
     static constexpr int previewHeight = 300;
 
-    explicit CarbonFpSettingPage(QWidget* parent = nullptr);
+    explicit CarbonFpSettingPage(AppContext& context, QWidget* parent = nullptr);
 
     // The page's state, made on the first build. Levels count from 1.
     const QStringList& years() const { return years_; }
@@ -52,6 +54,7 @@ private:
     std::optional<Json> validated(QString* problem) const;
     void showPreview();
 
+    AppContext& context_;
     Json document_ = Json::object();
     QStringList years_;
     std::shared_ptr<StateCell<int>> count_;

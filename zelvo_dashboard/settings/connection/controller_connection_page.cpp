@@ -1,5 +1,6 @@
 #include "settings/connection/controller_connection_page.h"
 
+#include "app/app_context.h"
 #include "controls/labeled_widget.h"
 #include "controls/progress_spinner.h"
 #include "controls/zelvo_button.h"
@@ -18,7 +19,6 @@
 #include "settings/connection/qr_scan_page.h"
 #include "startup/start_page.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 #include "style/icon_view.h"
 #include "style/zelvo_colors.h"
@@ -75,9 +75,10 @@ QString printable(Json record) {
 
 } // namespace
 
-ControllerConnectionPage::ControllerConnectionPage(std::shared_ptr<StateCell<qint64>> hubRefresh,
+ControllerConnectionPage::ControllerConnectionPage(AppContext& context,
+                                                   std::shared_ptr<StateCell<qint64>> hubRefresh,
                                                    QWidget* parent)
-    : ZelvoPage(parent), hubRefresh_(std::move(hubRefresh)),
+    : ZelvoPage(parent), context_(context), hubRefresh_(std::move(hubRefresh)),
       list_(StateCell<JsonSnapshot>::of(JsonValue::snapshot(Json::object()))),
       selected_(StateCell<QString>::of(QString())), userName_(StateCell<QString>::of(QString())),
       password_(StateCell<QString>::of(QString())),
@@ -134,7 +135,7 @@ void ControllerConnectionPage::openQrScan(bool fromImage) {
     }
     const QPointer<ControllerConnectionPage> self(this);
     navigator->push(new QrScanPage(
-        fromImage,
+        context_, fromImage,
         [self](const Json& controllers) {
             if (self) {
                 self->replaceList(controllers);
@@ -167,7 +168,7 @@ QCoro::Task<> ControllerConnectionPage::refreshList() {
     discovering_ = true;
     searching_ = true;
     refreshPage();
-    FindController finder({}, GlobalAccess::rsys().installation().discoveryAddress);
+    FindController finder({}, context_.installation().discoveryAddress);
     Json found = co_await finder.getList(SessionTimings::controllerList());
     if (!self) {
         co_return;
@@ -303,6 +304,8 @@ QCoro::Task<> ControllerConnectionPage::login() {
         co_return;
     }
     const QPointer<ControllerConnectionPage> self(this);
+    // The context outlives the page: it is held across the waits.
+    AppContext& access = context_;
     const QString user = userName_->value();
     const QString passwd = password_->value();
     const QString mac = selected_->value();
@@ -317,7 +320,6 @@ QCoro::Task<> ControllerConnectionPage::login() {
     }
     loggingIn_ = true;
     showWaitingScreen();
-    GlobalAccess& access = GlobalAccess::rsys();
     access.cells().clear();
     if (const auto controller = access.current()) {
         controller->logout();
@@ -330,8 +332,8 @@ QCoro::Task<> ControllerConnectionPage::login() {
     LocalSettings& local = access.localSettings();
     const Json storedControllers = local.controllers();
     const std::optional<QString> storedSelection = local.selectedMac();
-    co_await access.updateControllerInfo(record);
-    co_await access.updateLoginInfo(user, passwd);
+    co_await access.localSettings().updateControllerInfo(record);
+    co_await access.localSettings().updateLoginInfo(user, passwd);
 
     auto refused = std::make_shared<QString>();
     const auto handler =
@@ -355,7 +357,7 @@ QCoro::Task<> ControllerConnectionPage::login() {
                 self->loginDialog_->finish();
             }
             if (ZelvoNavigator* navigator = ZelvoNavigator::of(self)) {
-                navigator->replaceAll(new StartPage(true));
+                navigator->replaceAll(new StartPage(access, true));
             }
         }
         co_return;
@@ -367,7 +369,7 @@ QCoro::Task<> ControllerConnectionPage::login() {
     }
     if (controller) {
         // The reason the attempt ended stays for the hub to show.
-        controller->logout(GlobalAccess::rsys().cells().logoutReason()->value());
+        controller->logout(access.cells().logoutReason()->value());
     }
     if (self) {
         self->loggingIn_ = false;

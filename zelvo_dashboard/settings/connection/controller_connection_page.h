@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class AppContext;
+
 class ControllerEntry;
 class ModalOverlay;
 class ProgressSpinner;
@@ -24,7 +26,8 @@ public:
     // The models this program shows.
     static const QStringList shownModels;
 
-    explicit ControllerConnectionPage(std::shared_ptr<StateCell<qint64>> hubRefresh,
+    explicit ControllerConnectionPage(AppContext& context,
+                                      std::shared_ptr<StateCell<qint64>> hubRefresh,
                                       QWidget* parent = nullptr);
 
     bool isSearching() const { return searching_; }
@@ -66,6 +69,7 @@ private:
     void onAccountRefused(const QString& result);
     void placeQrButton();
 
+    AppContext& context_;
     std::shared_ptr<StateCell<qint64>> hubRefresh_;
     std::shared_ptr<StateCell<JsonSnapshot>> list_;
     std::shared_ptr<StateCell<QString>> selected_;

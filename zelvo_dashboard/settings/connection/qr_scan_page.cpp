@@ -1,16 +1,17 @@
 #include "settings/connection/qr_scan_page.h"
 
+#include "app/app_context.h"
 #include "controls/std_icon_button.h"
 #include "page/zelvo_navigator.h"
 #include "qr/qr_web_view.h"
-#include "state/global_access.h"
 #include "style/zelvo_icons.h"
 
 #include <QCoro/QCoroTask>
 
-QrScanPage::QrScanPage(bool fromImage, Registered onRegistered, QString folder, QWidget* parent)
-    : ZelvoPage(parent), fromImage_(fromImage), onRegistered_(std::move(onRegistered)),
-      folder_(std::move(folder)) {
+QrScanPage::QrScanPage(AppContext& context, bool fromImage, Registered onRegistered, QString folder,
+                       QWidget* parent)
+    : ZelvoPage(parent), context_(context), fromImage_(fromImage),
+      onRegistered_(std::move(onRegistered)), folder_(std::move(folder)) {
     // The web page takes the drags; a scrolling body would steal them.
     setFlags(FL_NOSCROLL);
     setTitle(QStringLiteral("register_controller"));
@@ -21,7 +22,7 @@ QrScanPage::QrScanPage(bool fromImage, Registered onRegistered, QString folder, 
 }
 
 QWidget* QrScanPage::body() {
-    const InstallationSettings& installation = GlobalAccess::rsys().installation();
+    const InstallationSettings& installation = context_.installation();
     view_ = new QrWebView(
         fromImage_, fromImage_ ? QStringLiteral("qr_image_msg") : QStringLiteral("qr_scan_msg"),
         {installation.webHost, installation.webCaFile, folder_});
@@ -45,7 +46,7 @@ QCoro::Task<> QrScanPage::backTask() {
             co_return;
         }
     }
-    const QrcFileReader reader(GlobalAccess::rsys().getTargetModels(), folder_);
+    const QrcFileReader reader(context_.getTargetModels(), folder_);
     const Json controllers = co_await reader.getList();
     if (!self) {
         co_return;

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class AppContext;
+
 // Registers a controller by its QR code: the maker's scan page, full screen
 // over the settings. Going back closes the browser, reads the registration
 // files that the scan left in the Downloads folder and hands them over.
@@ -19,7 +21,7 @@ public:
 
     // fromImage: the page that reads a QR code from an image file; else the
     // camera page. folder: where the registration files are read.
-    QrScanPage(bool fromImage, Registered onRegistered,
+    QrScanPage(AppContext& context, bool fromImage, Registered onRegistered,
                QString folder = QrcFileReader::defaultFolder(), QWidget* parent = nullptr);
 
     QrWebView* webView() const { return view_; }
@@ -34,6 +36,7 @@ protected:
 private:
     QCoro::Task<> backTask();
 
+    AppContext& context_;
     bool fromImage_;
     Registered onRegistered_;
     QString folder_;

@@ -1,5 +1,6 @@
 #include "settings/energy/energy_setting_page.h"
 
+#include "app/app_context.h"
 #include "controls/labeled_widget.h"
 #include "controls/toggle_switch.h"
 #include "dialogs/modal_overlay.h"
@@ -14,7 +15,6 @@
 #include "settings/parts/threshold_input.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/frame.h"
 #include "style/words.h"
 #include "style/zelvo_style.h"
@@ -47,23 +47,26 @@ Json monthChoices() {
 
 } // namespace
 
-EnergySettingPage::EnergySettingPage(QWidget* parent) : ZelvoPage(parent) {
+EnergySettingPage::EnergySettingPage(AppContext& context, QWidget* parent)
+    : ZelvoPage(parent), context_(context) {
     setFlags(FL_FUTURE);
     setTitle(QStringLiteral("energy_ef"));
     setBackButton(nullptr);
     setActions({buttonHeader(QStringLiteral("save"),
                              [this] { QCoro::connect(save(), this, [](bool) {}); })});
-    setFutureData({{pointListOperation, [] { return MeterSelection::loadPointList(); }}});
+    setFutureData({{pointListOperation,
+                    [this] { return MeterSelection::loadPointList(context_.current()); }}});
 }
 
 void EnergySettingPage::setUp() {
-    GlobalAccess& access = GlobalAccess::rsys();
     const SettingsDocument document =
-        SettingsDocument::fromCell(access.cells(), CellName::energySettings)
+        SettingsDocument::fromCell(context_.cells(), CellName::energySettings)
             .value_or(SettingsDocument());
     const Json pointList = getFutureData(pointListOperation).value_or(Json::object());
     meters_ = std::make_shared<MeterSelection>(
-        MeterSelection::metersOfUsage(pointList, QStringLiteral("emeter")), document.list("meter"));
+        MeterSelection::metersOfUsage(context_.current().get(), pointList,
+                                      QStringLiteral("emeter")),
+        document.list("meter"));
 
     const Json* thresholds = JsonValue::member(document.json(), "eui_rating_threshold");
     const bool hasThresholds = thresholds && thresholds->is_object();
@@ -187,10 +190,9 @@ QCoro::Task<bool> EnergySettingPage::save() {
         co_await ZelvoDialog::error(this, QStringLiteral("set_fail"));
         co_return false;
     }
-    Json document =
-        SettingsDocument::fromCell(GlobalAccess::rsys().cells(), CellName::energySettings)
-            .value_or(SettingsDocument())
-            .json();
+    Json document = SettingsDocument::fromCell(context_.cells(), CellName::energySettings)
+                        .value_or(SettingsDocument())
+                        .json();
     Json meterIds = Json::array();
     for (const QString& id : meters_->selected()) {
         meterIds.push_back(JsonValue::toStd(id));
@@ -203,6 +205,6 @@ QCoro::Task<bool> EnergySettingPage::save() {
         document["eui_period"] = JsonValue::toStd(
             pastTwelveMonths_->value() ? pastTwelveMonthsCode : startMonth_->value());
     }
-    co_return co_await EditorSave::run(this, UserDocuments::energy, std::move(document),
+    co_return co_await EditorSave::run(context_, this, UserDocuments::energy, std::move(document),
                                        QStringLiteral("set_fail"));
 }

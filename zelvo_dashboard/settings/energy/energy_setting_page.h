@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class AppContext;
+
 class MeterSelection;
 class SelectedMeterList;
 class ZelvoPopupMenu;
@@ -19,7 +21,7 @@ class EnergySettingPage : public ZelvoPage {
 public:
     static constexpr int thresholdLength = 5;
 
-    explicit EnergySettingPage(QWidget* parent = nullptr);
+    explicit EnergySettingPage(AppContext& context, QWidget* parent = nullptr);
 
     // The page's state, made on the first build.
     const std::shared_ptr<MeterSelection>& meters() const { return meters_; }
@@ -46,6 +48,7 @@ private:
     QWidget* thresholds();
     QWidget* periodChoice();
 
+    AppContext& context_;
     std::shared_ptr<MeterSelection> meters_;
     std::shared_ptr<StateCell<QString>> excellent_;
     std::shared_ptr<StateCell<QString>> good_;

@@ -1,17 +1,18 @@
 #include "settings/hub/language_page.h"
 
+#include "app/app_context.h"
 #include "controls/selectable_list.h"
 #include "dashboard/header/display_date_time.h"
-#include "state/global_access.h"
 #include "style/frame.h"
 
 #include <QPointer>
 
-LanguagePage::LanguagePage(std::shared_ptr<StateCell<qint64>> hubRefresh, QWidget* parent)
-    : ZelvoPage(parent), hubRefresh_(std::move(hubRefresh)),
+LanguagePage::LanguagePage(AppContext& context, std::shared_ptr<StateCell<qint64>> hubRefresh,
+                           QWidget* parent)
+    : ZelvoPage(parent), context_(context), hubRefresh_(std::move(hubRefresh)),
       // The stored code; the words' language while none is stored.
-      chosen_(StateCell<QString>::of(GlobalAccess::rsys().localSettings().lang().value_or(
-          GlobalAccess::rsys().stringTable().lang()))) {
+      chosen_(StateCell<QString>::of(
+          context_.localSettings().lang().value_or(context_.stringTable().lang()))) {
     setTitle(QStringLiteral("sel_lang"));
     setBackButton(nullptr);
     chosen_->watch(this, [this] { QCoro::connect(choose(chosen_->value()), this, [] {}); });
@@ -19,14 +20,13 @@ LanguagePage::LanguagePage(std::shared_ptr<StateCell<qint64>> hubRefresh, QWidge
 
 QCoro::Task<> LanguagePage::choose(QString code) {
     const QPointer<LanguagePage> self(this);
-    GlobalAccess& access = GlobalAccess::rsys();
-    co_await access.setLang(code);
+    co_await context_.setLang(code);
     if (!self) {
         co_return;
     }
-    DisplayDateTime::applyLocale(access.stringTable().lang());
+    DisplayDateTime::applyLocale(context_.stringTable().lang());
     if (list_) {
-        list_->select(access.stringTable().lang());
+        list_->select(context_.stringTable().lang());
     }
     refreshPage();
     if (hubRefresh_) {
@@ -36,7 +36,7 @@ QCoro::Task<> LanguagePage::choose(QString code) {
 
 QWidget* LanguagePage::body() {
     Json items = Json::object();
-    for (const auto& [code, name] : GlobalAccess::supportedLanguages()) {
+    for (const auto& [code, name] : StringTable::languageNames()) {
         items[JsonValue::toStd(code)] = Json{{"label", JsonValue::toStd(name)}};
     }
     list_ = new SelectableList(chosen_, chosen_->value(), items);

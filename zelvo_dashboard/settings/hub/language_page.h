@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class AppContext;
+
 class SelectableList;
 
 // Chooses the display language: a list of the supported languages with the
@@ -15,7 +17,8 @@ class LanguagePage : public ZelvoPage {
     Q_OBJECT
 public:
     // hubRefresh: the refresh cell of the hub that shows this page.
-    explicit LanguagePage(std::shared_ptr<StateCell<qint64>> hubRefresh, QWidget* parent = nullptr);
+    explicit LanguagePage(AppContext& context, std::shared_ptr<StateCell<qint64>> hubRefresh,
+                          QWidget* parent = nullptr);
 
     SelectableList* list() const { return list_; }
 
@@ -25,6 +28,7 @@ protected:
 private:
     QCoro::Task<> choose(QString code);
 
+    AppContext& context_;
     std::shared_ptr<StateCell<qint64>> hubRefresh_;
     std::shared_ptr<StateCell<QString>> chosen_;
     SelectableList* list_ = nullptr;

@@ -1,5 +1,6 @@
 #include "settings/hub/setting_page.h"
 
+#include "app/app_context.h"
 #include "controls/std_icon_button.h"
 #include "controls/zelvo_text_button.h"
 #include "dialogs/modal_overlay.h"
@@ -24,7 +25,6 @@
 #include "startup/start_page.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/shown_limits.h"
 #include "style/icon_view.h"
 #include "style/words.h"
@@ -73,9 +73,9 @@ protected:
 
 } // namespace
 
-SettingPage::SettingPage(QWidget* parent) : ZelvoPage(parent) {
-    GlobalAccess& access = GlobalAccess::rsys();
-    QCoro::connect(access.setLang(access.localSettings().lang()), this, [] {});
+SettingPage::SettingPage(AppContext& context, QWidget* parent)
+    : ZelvoPage(parent), context_(context) {
+    QCoro::connect(context_.setLang(context_.localSettings().lang()), this, [] {});
     setFlags(FL_SIDEMENU);
     setTitle(QStringLiteral("sys"));
     setBackButton(nullptr);
@@ -106,22 +106,21 @@ QStringList SettingPage::shownEntries() const {
 }
 
 void SettingPage::main() {
-    GlobalAccess& access = GlobalAccess::rsys();
-    const std::shared_ptr<ZelvoController> controller = access.current();
+    const std::shared_ptr<ZelvoController> controller = context_.current();
     hasController_ = controller != nullptr;
     watchConnectionStatus();
     const auto status = LoginStatusSource::current();
     disconnected_ = !controller || !status || status->value() != LoginStatusSource::loggedIn;
-    configured_ = StoredLogin::of(access).has_value();
+    configured_ = StoredLogin::of(context_).has_value();
     if (!checkingPassword_) {
         QCoro::connect(checkUnlockPassword(), this, [] {});
     }
     if (controller) {
-        watch(std::static_pointer_cast<StateCell<QDateTime>>(access.cells().dateTimeInfo()));
+        watch(std::static_pointer_cast<StateCell<QDateTime>>(context_.cells().dateTimeInfo()));
     } else {
         ConsoleLog::line(QStringLiteral("no controller connected"));
     }
-    watch(std::static_pointer_cast<StateCell<QString>>(access.cells().logoutReason()));
+    watch(std::static_pointer_cast<StateCell<QString>>(context_.cells().logoutReason()));
     watch(refreshCell());
     setSideMenuWidth(pageSize().width() / 4);
     disconnectedIcon_->setVisible(disconnected_);
@@ -148,9 +147,9 @@ QWidget* SettingPage::body() {
     passwordWarning_->hide();
     layout->addWidget(passwordWarning_);
     addEntry(column, QStringLiteral("lang"), QStringLiteral("language.svg"),
-             [this, refresh] { pushPage(new LanguagePage(refresh)); });
+             [this, refresh] { pushPage(new LanguagePage(context_, refresh)); });
     addEntry(column, QStringLiteral("ctrl"), QStringLiteral("controller.svg"),
-             [this, refresh] { pushPage(new ControllerConnectionPage(refresh)); });
+             [this, refresh] { pushPage(new ControllerConnectionPage(context_, refresh)); });
     reason_ = new QLabel(column);
     reason_->setTextFormat(Qt::PlainText);
     reason_->setObjectName(QStringLiteral("logoutReason"));
@@ -180,7 +179,7 @@ QWidget* SettingPage::body() {
     addEntry(column, QStringLiteral("privacy_policy"), QStringLiteral("alert.svg"),
              [this] { pushPage(new PrivacyPolicyPage); });
     addEntry(column, QStringLiteral("ver_info"), QStringLiteral("version_information.svg"),
-             [this] { pushPage(new VersionInfoPage); });
+             [this] { pushPage(new VersionInfoPage(context_)); });
     layout->addWidget(TileParts::divider(Qt::Horizontal, column));
     addEntry(column, QStringLiteral("restart"), QStringLiteral("restart.svg"),
              [this] { restart(); });
@@ -217,7 +216,7 @@ void SettingPage::showEntries() {
     for (QWidget* line : std::as_const(connectedDividers_)) {
         line->setVisible(connected);
     }
-    const QString reason = GlobalAccess::rsys().cells().logoutReason()->value();
+    const QString reason = context_.cells().logoutReason()->value();
     reason_->setText(reason.isEmpty() ? QString() : word(reason));
     reason_->setVisible(!reason.isEmpty());
 }
@@ -225,53 +224,51 @@ void SettingPage::showEntries() {
 QCoro::Task<> SettingPage::checkUnlockPassword() {
     checkingPassword_ = true;
     const QPointer<SettingPage> self(this);
-    GlobalAccess& access = GlobalAccess::rsys();
-    const std::optional<QString> stored = co_await access.localSettings().unlockPassword();
+    const std::optional<QString> stored = co_await context_.localSettings().unlockPassword();
     if (!self) {
         co_return;
     }
     checkingPassword_ = false;
     if (passwordWarning_ != nullptr) {
         passwordWarning_->setText(word(QStringLiteral("default_unlock_passwd")));
-        passwordWarning_->setVisible(stored.value_or(access.installation().initialUnlockPassword) ==
-                                     access.installation().initialUnlockPassword);
+        passwordWarning_->setVisible(
+            stored.value_or(context_.installation().initialUnlockPassword) ==
+            context_.installation().initialUnlockPassword);
     }
 }
 
 ZelvoPage* SettingPage::categoryPage(const QString& category) {
     if (category == TileCategory::energy) {
-        return new EnergySettingPage;
+        return new EnergySettingPage(context_);
     }
     if (category == TileCategory::water) {
-        return new WaterEfficiencyPage;
+        return new WaterEfficiencyPage(context_);
     }
     if (category == TileCategory::carbon) {
-        return new CarbonFpSettingPage;
+        return new CarbonFpSettingPage(context_);
     }
-    return new HwbSettingsPage;
+    return new HwbSettingsPage(context_);
 }
 
 QCoro::Task<> SettingPage::openBuildingInfo() {
     const QPointer<SettingPage> self(this);
-    GlobalAccess& access = GlobalAccess::rsys();
-    const std::optional<QString> stored = co_await access.localSettings().unlockPassword();
+    const std::optional<QString> stored = co_await context_.localSettings().unlockPassword();
     if (!self) {
         co_return;
     }
-    pushPage(new BuildingInfoPage(stored.value_or(access.installation().initialUnlockPassword)));
+    pushPage(new BuildingInfoPage(context_,
+                                  stored.value_or(context_.installation().initialUnlockPassword)));
 }
 
 void SettingPage::openLayoutEditor() {
-    GlobalAccess& access = GlobalAccess::rsys();
-    if (!access.cells().find(QString(CellName::layoutSettings))) {
-        access.cells().publish(CellName::layoutSettings, Json::object());
+    if (!context_.cells().find(QString(CellName::layoutSettings))) {
+        context_.cells().publish(CellName::layoutSettings, Json::object());
     }
-    pushPage(new LayoutEditPage);
+    pushPage(new LayoutEditPage(context_));
 }
 
 ModalOverlay* SettingPage::showControllerDialog() {
-    const JsonSnapshot info =
-        GlobalAccess::rsys().cells().jsonCell(CellName::controllerInfo)->value();
+    const JsonSnapshot info = context_.cells().jsonCell(CellName::controllerInfo)->value();
     auto* content = new QWidget;
     auto* form = new QFormLayout(content);
     form->setContentsMargins(0, 0, 0, 0);
@@ -297,13 +294,12 @@ ModalOverlay* SettingPage::showControllerDialog() {
 }
 
 void SettingPage::restart() {
-    GlobalAccess& access = GlobalAccess::rsys();
-    access.cells().clear();
-    if (const auto controller = access.current()) {
+    context_.cells().clear();
+    if (const auto controller = context_.current()) {
         controller->logout();
     }
     if (ZelvoNavigator* navigator = ZelvoNavigator::of(this)) {
-        navigator->replaceAll(new StartPage(true));
+        navigator->replaceAll(new StartPage(context_, true));
     }
 }
 
@@ -314,6 +310,6 @@ QCoro::Task<> SettingPage::exit() {
     if (!self || confirmed != true) {
         co_return;
     }
-    GlobalAccess::rsys().cells().clear();
+    context_.cells().clear();
     QCoreApplication::exit(0);
 }

@@ -5,6 +5,8 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 
+class AppContext;
+
 class ModalOverlay;
 class QLabel;
 class ZelvoTextButton;
@@ -16,7 +18,7 @@ class ZelvoTextButton;
 class SettingPage : public ZelvoPage {
     Q_OBJECT
 public:
-    explicit SettingPage(QWidget* parent = nullptr);
+    explicit SettingPage(AppContext& context, QWidget* parent = nullptr);
 
     // A current controller exists.
     bool hasController() const { return hasController_; }
@@ -50,12 +52,13 @@ private:
                   std::function<void()> action);
     void showEntries();
     // The editor of a category's settings.
-    static ZelvoPage* categoryPage(const QString& category);
+    ZelvoPage* categoryPage(const QString& category);
     QCoro::Task<> openBuildingInfo();
     void openLayoutEditor();
     // Shows the warning while the unlock password is the installation's default.
     QCoro::Task<> checkUnlockPassword();
 
+    AppContext& context_;
     bool hasController_ = false;
     bool disconnected_ = true;
     // A controller and its login are stored.

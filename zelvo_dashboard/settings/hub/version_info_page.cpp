@@ -1,8 +1,8 @@
 #include "settings/hub/version_info_page.h"
 
+#include "app/app_context.h"
 #include "controls/list_item.h"
 #include "session/zelvo_controller.h"
-#include "state/global_access.h"
 #include "style/frame.h"
 
 namespace {
@@ -22,7 +22,8 @@ QList<std::pair<QString, QString>> rowsOf(const Json& info) {
 
 } // namespace
 
-VersionInfoPage::VersionInfoPage(QWidget* parent) : ZelvoPage(parent) {
+VersionInfoPage::VersionInfoPage(AppContext& context, QWidget* parent)
+    : ZelvoPage(parent), context_(context) {
     setTitle(QStringLiteral("ver_info"));
     setBackButton(nullptr);
 }
@@ -37,7 +38,7 @@ ListItem* VersionInfoPage::row(const QString& labelKey) const {
 }
 
 QWidget* VersionInfoPage::body() {
-    const std::shared_ptr<ZelvoController> controller = GlobalAccess::rsys().current();
+    const std::shared_ptr<ZelvoController> controller = context_.current();
     const Json info = controller ? controller->controllerInfo() : Json::object();
     auto* frame = new Frame({});
     for (const auto& [key, value] : rowsOf(info)) {

@@ -2,6 +2,8 @@
 
 #include "page/zelvo_page.h"
 
+class AppContext;
+
 class ListItem;
 
 // What is in use: the controller's name, model and software version, and the
@@ -9,7 +11,7 @@ class ListItem;
 class VersionInfoPage : public ZelvoPage {
     Q_OBJECT
 public:
-    explicit VersionInfoPage(QWidget* parent = nullptr);
+    explicit VersionInfoPage(AppContext& context, QWidget* parent = nullptr);
 
     // The rows by label key: "controller_name", "model_number", "app_version",
     // "system_version".
@@ -19,5 +21,6 @@ protected:
     QWidget* body() override;
 
 private:
+    AppContext& context_;
     QList<ListItem*> rows_;
 };

@@ -1,5 +1,6 @@
 #include "settings/layout/layout_edit_page.h"
 
+#include "app/app_context.h"
 #include "controls/zelvo_button.h"
 #include "dialogs/zelvo_dialog.h"
 #include "page/screen_area.h"
@@ -10,7 +11,6 @@
 #include "settings/layout/tile_class_edit.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "tiles/layout/layout_pattern_maker.h"
 #include "tiles/layout/layout_patterns.h"
 #include "tiles/parts/tile_categories.h"
@@ -19,16 +19,15 @@
 
 namespace {
 
-Json documentOf(QLatin1StringView cellName) {
-    return SettingsDocument::fromCell(GlobalAccess::rsys().cells(), QString(cellName))
-        .value_or(SettingsDocument())
-        .json();
+Json documentOf(const CellDirectory& cells, QLatin1StringView cellName) {
+    return SettingsDocument::fromCell(cells, QString(cellName)).value_or(SettingsDocument()).json();
 }
 
 } // namespace
 
-LayoutEditPage::LayoutEditPage(std::optional<QString> pattern, QWidget* parent)
-    : ZelvoPage(parent), state_(std::make_shared<LayoutEditState>()),
+LayoutEditPage::LayoutEditPage(AppContext& context, std::optional<QString> pattern, QWidget* parent)
+    : ZelvoPage(parent), context_(context),
+      state_(std::make_shared<LayoutEditState>(LayoutEditState{context})),
       saveButton_(buttonHeader(QStringLiteral("save"),
                                [this] { QCoro::connect(save(), this, [](bool) {}); })) {
     setFlags(FL_NOSCROLL);
@@ -40,13 +39,13 @@ LayoutEditPage::LayoutEditPage(std::optional<QString> pattern, QWidget* parent)
         pattern_ = *pattern;
         layout_ = Json{{"pattern", JsonValue::toStd(pattern_)}};
     } else {
-        layout_ = documentOf(CellName::layoutSettings);
+        layout_ = documentOf(context_.cells(), CellName::layoutSettings);
         const std::optional<QString> saved = JsonValue::text(layout_, "pattern");
         // A code this program cannot draw would leave nothing to edit.
         pattern_ = saved && LayoutPatterns::find(*saved) ? *saved : QString(defaultPattern);
         layout_["pattern"] = JsonValue::toStd(pattern_);
     }
-    state_->energy = documentOf(CellName::energySettings);
+    state_->energy = documentOf(context_.cells(), CellName::energySettings);
     if (!state_->energy.empty()) {
         storedEnergy_ = state_->energy;
     }
@@ -104,11 +103,10 @@ QCoro::Task<bool> LayoutEditPage::save() {
     }
     saving_ = true;
     const QPointer<LayoutEditPage> self(this);
-    GlobalAccess& access = GlobalAccess::rsys();
     layout_["positionData"] = positionData();
 
     showWaitingScreen();
-    const bool layoutSaved = co_await UserDocuments::save(access, UserDocuments::layout, layout_);
+    const bool layoutSaved = co_await UserDocuments::save(context_, UserDocuments::layout, layout_);
     if (!self) {
         co_return layoutSaved;
     }
@@ -123,7 +121,7 @@ QCoro::Task<bool> LayoutEditPage::save() {
     if (storedEnergy_ && *storedEnergy_ != state_->energy) {
         showWaitingScreen();
         const Json energy = state_->energy;
-        energySaved = co_await UserDocuments::save(access, UserDocuments::energy, energy);
+        energySaved = co_await UserDocuments::save(context_, UserDocuments::energy, energy);
         if (!self) {
             co_return energySaved;
         }
@@ -149,10 +147,10 @@ QCoro::Task<bool> LayoutEditPage::save() {
 void LayoutEditPage::reselect() {
     state_->categories->clear();
     state_->periods->clear();
-    pushPage(chooser(pattern_));
+    pushPage(chooser(context_, pattern_));
 }
 
-LayoutSelectPage* LayoutEditPage::chooser(const QString& pattern) {
-    return new LayoutSelectPage(pattern,
-                                [](const QString& chosen) { return new LayoutEditPage(chosen); });
+LayoutSelectPage* LayoutEditPage::chooser(AppContext& context, const QString& pattern) {
+    return new LayoutSelectPage(
+        pattern, [&context](const QString& chosen) { return new LayoutEditPage(context, chosen); });
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class AppContext;
+
 class LayoutPatternMaker;
 class LayoutSelectPage;
 class TileClassEdit;
@@ -27,7 +29,7 @@ public:
 
     // Without a pattern (the hub): the saved layout. With one (the selection
     // page): that pattern with every tile empty.
-    explicit LayoutEditPage(std::optional<QString> pattern = std::nullopt,
+    explicit LayoutEditPage(AppContext& context, std::optional<QString> pattern = std::nullopt,
                             QWidget* parent = nullptr);
 
     const QString& pattern() const { return pattern_; }
@@ -46,7 +48,7 @@ public:
     // Shows the selection page for the current pattern in place of the editor.
     void reselect();
     // The selection page for a pattern, which comes back to an editor.
-    static LayoutSelectPage* chooser(const QString& pattern);
+    static LayoutSelectPage* chooser(AppContext& context, const QString& pattern);
 
 protected:
     QWidget* body() override;
@@ -56,6 +58,7 @@ private:
     // The tile entries as the save stores them, one per tile, in key order.
     Json positionData() const;
 
+    AppContext& context_;
     QString pattern_;
     Json layout_;
     std::shared_ptr<LayoutEditState> state_;

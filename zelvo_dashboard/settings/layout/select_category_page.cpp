@@ -1,5 +1,6 @@
 #include "settings/layout/select_category_page.h"
 
+#include "app/app_context.h"
 #include "controls/labeled_widget.h"
 #include "controls/std_switch.h"
 #include "controls/zelvo_button.h"
@@ -11,7 +12,6 @@
 #include "settings/layout/layout_edit_state.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/zelvo_colors.h"
 #include "tiles/parts/tile_categories.h"
 
@@ -22,13 +22,13 @@
 
 namespace {
 
-Json documentOf(const GlobalAccess& access, QLatin1StringView cellName) {
+Json documentOf(const AppContext& access, QLatin1StringView cellName) {
     return SettingsDocument::fromCell(access.cells(), QString(cellName))
         .value_or(SettingsDocument())
         .json();
 }
 
-bool hasRoomData(const GlobalAccess& access) {
+bool hasRoomData(const AppContext& access) {
     const auto cell = access.cells().find<QStringList>(QString(CellName::hwbIaq));
     const std::shared_ptr<ZelvoController> controller = access.current();
     if (!cell || !controller) {
@@ -45,7 +45,7 @@ bool hasRoomData(const GlobalAccess& access) {
 SelectCategoryPage::SelectCategoryPage(QString key, QSize tileSize,
                                        std::shared_ptr<LayoutEditState> state, QWidget* parent)
     : ZelvoPage(parent), key_(std::move(key)), tileSize_(tileSize), state_(std::move(state)),
-      rules_(tileSize_, *state_->categories, *state_->periods, documents(state_->energy)),
+      rules_(tileSize_, *state_->categories, *state_->periods, documents(*state_)),
       euiFlag_(StateCell<bool>::of(false)) {
     setFlags(FL_BOTTOMSHEET | FL_NOSCROLL);
 }
@@ -63,10 +63,10 @@ ModalOverlay* SelectCategoryPage::open(QWidget* context, const QString& key, QSi
                                   new SelectCategoryPage(key, tileSize, state), heightFraction);
 }
 
-TileChoiceRules::Documents SelectCategoryPage::documents(const Json& energy) {
-    const GlobalAccess& access = GlobalAccess::rsys();
+TileChoiceRules::Documents SelectCategoryPage::documents(const LayoutEditState& state) {
+    const AppContext& access = state.context;
     TileChoiceRules::Documents documents;
-    documents.energy = energy;
+    documents.energy = state.energy;
     documents.water = documentOf(access, CellName::waterSettings);
     documents.carbon = documentOf(access, CellName::carbonSettings);
     documents.hasRooms = hasRoomData(access);

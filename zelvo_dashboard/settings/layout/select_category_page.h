@@ -40,7 +40,7 @@ protected:
     QWidget* body() override;
 
 private:
-    static TileChoiceRules::Documents documents(const Json& energy);
+    static TileChoiceRules::Documents documents(const LayoutEditState& state);
     void setEuiDisplay(std::optional<bool> shown);
     void openEuiDialog(const QString& period);
     void writeChoice(const QString& category, const QString& period);

@@ -1,18 +1,17 @@
 #include "settings/parts/editor_save.h"
 
+#include "app/app_context.h"
 #include "dialogs/zelvo_dialog.h"
 #include "page/zelvo_page.h"
 #include "page/zelvo_page_controller.h"
-#include "state/global_access.h"
 
 #include <QPointer>
 
-QCoro::Task<bool> EditorSave::run(ZelvoPage* page, UserDocument stored, Json document,
-                                  QString failKey) {
+QCoro::Task<bool> EditorSave::run(AppContext& context, ZelvoPage* page, UserDocument stored,
+                                  Json document, QString failKey) {
     const QPointer<ZelvoPage> self(page);
     page->showWaitingScreen();
-    const bool saved =
-        co_await UserDocuments::save(GlobalAccess::rsys(), stored, std::move(document));
+    const bool saved = co_await UserDocuments::save(context, stored, std::move(document));
     if (!self) {
         co_return saved;
     }

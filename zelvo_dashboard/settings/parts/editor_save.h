@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+class AppContext;
 class ZelvoPage;
 
 // How a settings editor stores its document on the controller: under the
@@ -15,6 +16,6 @@ class ZelvoPage;
 // stays with what the user entered.
 class EditorSave {
 public:
-    static QCoro::Task<bool> run(ZelvoPage* page, UserDocument stored, Json document,
-                                 QString failKey);
+    static QCoro::Task<bool> run(AppContext& context, ZelvoPage* page, UserDocument stored,
+                                 Json document, QString failKey);
 };

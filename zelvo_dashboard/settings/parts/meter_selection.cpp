@@ -3,7 +3,6 @@
 #include "controls/kinetic_scroll.h"
 #include "controls/multi_selection.h"
 #include "session/zelvo_controller.h"
-#include "state/global_access.h"
 #include "style/zelvo_icons.h"
 
 #include <QScrollArea>
@@ -33,20 +32,20 @@ MeterSelection::MeterSelection(Json meters, const QStringList& saved)
     : meters_(std::move(meters)),
       cell_(StateCell<JsonSnapshot>::of(JsonValue::snapshot(selectionOf(meters_, saved)))) {}
 
-QCoro::Task<std::optional<Json>> MeterSelection::loadPointList() {
-    const std::shared_ptr<ZelvoController> controller = GlobalAccess::rsys().current();
+QCoro::Task<std::optional<Json>>
+MeterSelection::loadPointList(std::shared_ptr<ZelvoController> controller) {
     if (!controller) {
         co_return Json::object();
     }
     co_return co_await controller->api().getPointList();
 }
 
-Json MeterSelection::metersOfUsage(const Json& pointList, const QString& usage) {
+Json MeterSelection::metersOfUsage(ZelvoController* controller, const Json& pointList,
+                                   const QString& usage) {
     Json meters = Json::object();
     if (!pointList.is_object()) {
         return meters;
     }
-    const auto controller = GlobalAccess::rsys().current();
     for (auto it = pointList.begin(); it != pointList.end(); ++it) {
         Json point =
             controller ? controller->api().pointData(JsonValue::fromStd(it.key())) : Json::object();

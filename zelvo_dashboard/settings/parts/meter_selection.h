@@ -10,6 +10,7 @@
 #include <optional>
 
 class QWidget;
+class ZelvoController;
 
 // The meters of one kind that a settings page offers, and which of them are
 // chosen. The chosen ones live in a cell (id → selected) that the selection
@@ -20,12 +21,14 @@ public:
     // meters: id → point attributes; saved: the ids the document holds.
     MeterSelection(Json meters, const QStringList& saved);
 
-    // The current controller's point list; an empty one when it gives none.
-    static QCoro::Task<std::optional<Json>> loadPointList();
+    // The controller's point list; an empty one without a controller.
+    static QCoro::Task<std::optional<Json>>
+    loadPointList(std::shared_ptr<ZelvoController> controller);
     // The points of the list whose "usage" is usage, in list order. The
-    // session's point data describes a point; the list's own entry stands in
-    // for a point the session does not know.
-    static Json metersOfUsage(const Json& pointList, const QString& usage);
+    // controller's point data describes a point; the list's own entry stands
+    // in for a point the session does not know.
+    static Json metersOfUsage(ZelvoController* controller, const Json& pointList,
+                              const QString& usage);
     // The kit's icon for a point's icon name.
     static QString iconOf(const Json& point);
     static QString nameOf(const Json& point);

@@ -1,5 +1,6 @@
 #include "settings/water/water_efficiency_page.h"
 
+#include "app/app_context.h"
 #include "controls/labeled_widget.h"
 #include "dialogs/modal_overlay.h"
 #include "dialogs/zelvo_bottom_sheet.h"
@@ -13,7 +14,6 @@
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "style/frame.h"
 #include "style/words.h"
 #include "style/zelvo_style.h"
@@ -46,13 +46,15 @@ Json idList(const QStringList& ids) {
 
 } // namespace
 
-WaterEfficiencyPage::WaterEfficiencyPage(QWidget* parent) : ZelvoPage(parent) {
+WaterEfficiencyPage::WaterEfficiencyPage(AppContext& context, QWidget* parent)
+    : ZelvoPage(parent), context_(context) {
     setFlags(FL_FUTURE);
     setTitle(QStringLiteral("water_ef"));
     setBackButton(nullptr);
     setActions({buttonHeader(QStringLiteral("save"),
                              [this] { QCoro::connect(save(), this, [](bool) {}); })});
-    setFutureData({{pointListOperation, [] { return MeterSelection::loadPointList(); }}});
+    setFutureData({{pointListOperation,
+                    [this] { return MeterSelection::loadPointList(context_.current()); }}});
 }
 
 const std::shared_ptr<MeterSelection>& WaterEfficiencyPage::meters(Panel panel) const {
@@ -65,10 +67,11 @@ SelectedMeterList* WaterEfficiencyPage::meterList(Panel panel) const {
 
 void WaterEfficiencyPage::setUp() {
     const SettingsDocument document =
-        SettingsDocument::fromCell(GlobalAccess::rsys().cells(), CellName::waterSettings)
+        SettingsDocument::fromCell(context_.cells(), CellName::waterSettings)
             .value_or(SettingsDocument());
     const Json meters = MeterSelection::metersOfUsage(
-        getFutureData(pointListOperation).value_or(Json::object()), QStringLiteral("wmeter"));
+        context_.current().get(), getFutureData(pointListOperation).value_or(Json::object()),
+        QStringLiteral("wmeter"));
     consumption_ = std::make_shared<MeterSelection>(meters, document.list("wc_meter"));
     recycling_ = std::make_shared<MeterSelection>(meters, document.list("wr_meter"));
 
@@ -185,6 +188,6 @@ QCoro::Task<bool> WaterEfficiencyPage::save() {
     document["wr_meter"] = idList(recycling_->selected());
     document["wr_rating_threshold"] = Json{{"excellent", excellent}, {"good", good}};
     ConsoleLog::line(QStringLiteral("waterSettings ") + JsonText::dumpText(document));
-    co_return co_await EditorSave::run(this, UserDocuments::water, std::move(document),
+    co_return co_await EditorSave::run(context_, this, UserDocuments::water, std::move(document),
                                        QStringLiteral("set_fail"));
 }

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class AppContext;
+
 class MeterSelection;
 class SelectedMeterList;
 
@@ -19,7 +21,7 @@ public:
 
     enum class Panel { Consumption, Recycling };
 
-    explicit WaterEfficiencyPage(QWidget* parent = nullptr);
+    explicit WaterEfficiencyPage(AppContext& context, QWidget* parent = nullptr);
 
     // The page's state, made on the first build.
     const std::shared_ptr<MeterSelection>& meters(Panel panel) const;
@@ -41,6 +43,7 @@ private:
     void setUp();
     QWidget* panel(Panel panel, const QString& labelKey);
 
+    AppContext& context_;
     std::shared_ptr<MeterSelection> consumption_;
     std::shared_ptr<MeterSelection> recycling_;
     std::shared_ptr<StateCell<QString>> excellent_;

@@ -1,16 +1,16 @@
 #include "tiles/air_quality/health_wb_tile_live.h"
 
+#include "app/app_context.h"
 #include "controls/scrollable_display.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "tiles/air_quality/health_wb_view.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
 
 HealthWbTileLive::HealthWbTileLive(const TileBodyRequest& request, QWidget* parent)
-    : QWidget(parent), dimensions_(request.dimensions), screenSize_(request.screenSize),
-      perPage_(roomsPerPage(request.dimensions)) {
+    : QWidget(parent), context_(request.context), dimensions_(request.dimensions),
+      screenSize_(request.screenSize), perPage_(roomsPerPage(request.dimensions)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     slideshow_ = new ScrollableDisplay({}, ScrollableDisplay::defaultInterval,
@@ -20,7 +20,7 @@ HealthWbTileLive::HealthWbTileLive(const TileBodyRequest& request, QWidget* pare
         slideshow_->hide();
         return;
     }
-    GlobalAccess::rsys().cells().dateTimeInfo()->watch(this, [this] { recompute(); });
+    context_.cells().dateTimeInfo()->watch(this, [this] { recompute(); });
     recompute();
 }
 
@@ -37,7 +37,7 @@ int HealthWbTileLive::roomsPerPage(QSize dimensions) {
 }
 
 void HealthWbTileLive::recompute() {
-    const auto cell = GlobalAccess::rsys().cells().find<QStringList>(QString(CellName::hwbIaq));
+    const auto cell = context_.cells().find<QStringList>(QString(CellName::hwbIaq));
     if (cell != roomsCell_) {
         disconnect(roomsWatch_);
         roomsCell_ = cell;
@@ -74,7 +74,7 @@ QWidget* HealthWbTileLive::makePage(qsizetype start) {
     auto* page = new QWidget;
     QList<HealthWbView*> views;
     for (int slot = 0; slot < perPage_; ++slot) {
-        views.append(new HealthWbView(keys_.value(start + slot), screenSize_, page));
+        views.append(new HealthWbView(context_, keys_.value(start + slot), screenSize_, page));
     }
     views_ += views;
     if (perPage_ == 4) {

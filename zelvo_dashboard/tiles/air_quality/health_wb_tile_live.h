@@ -39,6 +39,7 @@ private:
     void makePages();
     QWidget* makePage(qsizetype start);
 
+    AppContext& context_;
     QSize dimensions_;
     QSize screenSize_;
     int perPage_;

@@ -1,8 +1,8 @@
 #include "tiles/air_quality/health_wb_view.h"
 
+#include "app/app_context.h"
 #include "controls/lines_label.h"
 #include "session/zelvo_controller.h"
-#include "state/global_access.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"
@@ -29,8 +29,8 @@ QWidget* greyLine(QWidget* parent) {
 
 } // namespace
 
-HealthWbView::HealthWbView(QString roomKey, QSize screenSize, QWidget* parent)
-    : QWidget(parent), roomKey_(std::move(roomKey)) {
+HealthWbView::HealthWbView(AppContext& context, QString roomKey, QSize screenSize, QWidget* parent)
+    : QWidget(parent), context_(context), roomKey_(std::move(roomKey)) {
     const int w = screenSize.width();
     const int h = screenSize.height();
     auto* outer = new QVBoxLayout(this);
@@ -78,8 +78,7 @@ QString HealthWbView::roomName() const {
 }
 
 void HealthWbView::recompute() {
-    GlobalAccess& access = GlobalAccess::rsys();
-    const std::shared_ptr<ZelvoController> controller = access.current();
+    const std::shared_ptr<ZelvoController> controller = context_.current();
     const std::optional<Json> room =
         controller && !roomKey_.isEmpty() ? controller->api().roomIaqData(roomKey_) : std::nullopt;
     Cells cells;
@@ -100,8 +99,8 @@ void HealthWbView::recompute() {
     }
     const ApiImpl& api = controller->api();
     reading_ = HealthWbRating::rate(
-        *room, [&api](const QString& id) { return api.pointData(id); }, access.tempUnit(),
-        word(QStringLiteral("DEG")));
+        *room, [&api](const QString& id) { return api.pointData(id); },
+        context_.localSettings().tempUnit(), word(QStringLiteral("DEG")));
     name_->setText(JsonValue::text(*room, "name").value_or(QString()));
     meter_->setStatus(reading_.status);
     temperature_->setValue(reading_.temperature);

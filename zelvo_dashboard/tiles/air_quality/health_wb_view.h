@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class AppContext;
 class BottomInfo;
 class HwbMeter;
 class LinesLabel;
@@ -23,7 +24,7 @@ class PointStatus;
 class HealthWbView : public QWidget {
     Q_OBJECT
 public:
-    HealthWbView(QString roomKey, QSize screenSize, QWidget* parent = nullptr);
+    HealthWbView(AppContext& context, QString roomKey, QSize screenSize, QWidget* parent = nullptr);
 
     // Looks the room and its points' cells up again in the current
     // controller (a new login or a new point list brings new ones) and
@@ -43,6 +44,7 @@ private:
 
     void watch(Cells cells);
 
+    AppContext& context_;
     QString roomKey_;
     bool hasRoom_ = false;
     HealthWbRating::Reading reading_;

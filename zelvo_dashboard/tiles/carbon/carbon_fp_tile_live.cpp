@@ -1,7 +1,7 @@
 #include "tiles/carbon/carbon_fp_tile_live.h"
 
+#include "app/app_context.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "tiles/carbon/carbon_document.h"
 #include "tiles/parts/donut_chart_tile_widget.h"
 #include "tiles/parts/line_graph_tile_widget.h"
@@ -20,20 +20,18 @@ bool hasSeveralLevels(const Json& document) {
 } // namespace
 
 CarbonFpTileLive::CarbonFpTileLive(const TileBodyRequest& request, QWidget* parent)
-    : QWidget(parent), dimensions_(request.dimensions), screenSize_(request.screenSize),
+    : QWidget(parent), context_(request.context), dimensions_(request.dimensions),
+      screenSize_(request.screenSize),
       vertical_(dimensions_.height() > dimensions_.width() || dimensions_.height() == 2) {
     layout_ = new QBoxLayout(vertical_ ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    GlobalAccess::rsys().cells().jsonCell(CellName::carbonSettings)->watch(this, [this] {
-        build();
-    });
+    context_.cells().jsonCell(CellName::carbonSettings)->watch(this, [this] { build(); });
     build();
 }
 
 void CarbonFpTileLive::build() {
-    const JsonSnapshot value =
-        GlobalAccess::rsys().cells().jsonCell(CellName::carbonSettings)->value();
+    const JsonSnapshot value = context_.cells().jsonCell(CellName::carbonSettings)->value();
     if (shown_ && value == *shown_) {
         return;
     }

@@ -36,6 +36,7 @@ private:
     void arrange(const Json& document, bool several);
     void clear();
 
+    AppContext& context_;
     QSize dimensions_;
     QSize screenSize_;
     bool vertical_;

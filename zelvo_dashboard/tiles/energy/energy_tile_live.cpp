@@ -1,9 +1,9 @@
 #include "tiles/energy/energy_tile_live.h"
 #include "tiles/energy/energy_tile_rules.h"
 
+#include "app/app_context.h"
 #include "controls/scrollable_display.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "tiles/energy/energy_period_cells.h"
@@ -23,22 +23,23 @@ const Json& documentOf(const JsonSnapshot& snapshot) {
     return snapshot && snapshot->is_object() ? *snapshot : empty;
 }
 
-JsonSnapshot valueOf(QLatin1StringView cell) {
-    return GlobalAccess::rsys().cells().jsonCell(cell)->value();
+JsonSnapshot valueOf(CellDirectory& cells, QLatin1StringView cell) {
+    return cells.jsonCell(cell)->value();
 }
 
-qint64 oldestRecord() {
-    const auto cell = GlobalAccess::rsys().cells().find<qint64>(QString(CellName::oldestEnergy));
+qint64 oldestRecord(const CellDirectory& cells) {
+    const auto cell = cells.find<qint64>(QString(CellName::oldestEnergy));
     return cell ? cell->value() : 0;
 }
 
 } // namespace
 
 EnergyTileLive::EnergyTileLive(const TileBodyRequest& request, QWidget* parent)
-    : QWidget(parent), tileKey_(request.tileKey), dimensions_(request.dimensions),
-      screenSize_(request.screenSize),
+    : QWidget(parent), context_(request.context), tileKey_(request.tileKey),
+      dimensions_(request.dimensions), screenSize_(request.screenSize),
       period_(JsonValue::text(request.entry, "period").value_or(QString())),
-      vertical_(dimensions_.height() > dimensions_.width() || dimensions_.height() == 2) {
+      vertical_(dimensions_.height() > dimensions_.width() || dimensions_.height() == 2),
+      dataChanges_(context_.cells()) {
     layout_ = new QBoxLayout(vertical_ ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
@@ -53,16 +54,14 @@ EnergyTileLive::EnergyTileLive(const TileBodyRequest& request, QWidget* parent)
     euiLayout->setContentsMargins(0, 0, 0, 0);
     layout_->addWidget(euiPart_, 1);
 
-    GlobalAccess& access = GlobalAccess::rsys();
-    access.cells().dateTimeInfo()->watch(this, [this] { onClock(); });
+    CellDirectory& named = context_.cells();
+    named.dateTimeInfo()->watch(this, [this] { onClock(); });
     for (const QLatin1StringView document :
          {CellName::energySettings, CellName::buildingSettings}) {
-        access.cells().jsonCell(document)->watch(this, [this] { build(); });
+        named.jsonCell(document)->watch(this, [this] { build(); });
     }
     // Also before the first load, which may come later (a display started offline).
-    access.cells().valueCell<qint64>(QString(CellName::oldestEnergy))->watch(this, [this] {
-        build();
-    });
+    named.valueCell<qint64>(QString(CellName::oldestEnergy))->watch(this, [this] { build(); });
     for (const EnergyPeriodCells::Cells& cells : EnergyPeriodCells::all) {
         if (TilePeriod::shows(period_, cells.period)) {
             detectDataChange(cells.current);
@@ -77,7 +76,10 @@ QCoro::Task<> EnergyTileLive::updateData(QDateTime now, int numRetry) {
     const EnergyTileRefresh::Tile tile{tileKey_, period_, dimensions_};
     const QPointer<QObject> guard(this);
     return RefreshChain::run(
-        guard, [guard, tile](QDateTime at) { return EnergyTileRefresh::attempt(guard, tile, at); },
+        guard,
+        [&context = context_, guard, tile](QDateTime at) {
+            return EnergyTileRefresh::attempt(context, guard, tile, at);
+        },
         std::move(now), numRetry);
 }
 
@@ -100,21 +102,23 @@ LineGraphTileWidget* EnergyTileLive::_createPeriodWidget(const QString& period, 
     options.lastData = previous;
     options.prevDataExist = prevDataExist;
     options.isSmallTile = smallTile();
+    options.clock = context_.cells().dateTimeInfo();
     return new LineGraphTileWidget(QStringLiteral("energy"), series, period, screenSize_, options);
 }
 
 void EnergyTileLive::build() {
-    const JsonSnapshot energy = valueOf(CellName::energySettings);
+    const JsonSnapshot energy = valueOf(context_.cells(), CellName::energySettings);
     const Json& document = documentOf(energy);
-    const qint64 oldest = oldestRecord();
-    const QDateTime now = GlobalAccess::rsys().cells().dateTimeInfo()->value();
+    const qint64 oldest = oldestRecord(context_.cells());
+    const QDateTime now = context_.cells().dateTimeInfo()->value();
     previousData_ = SeriesRules::previousData(now, oldest);
     euiDisplay_ = EnergyTileRules::euiDisplay(document, tileKey_);
     euiAvailable_ = false;
     if (euiDisplay_) {
         euiAvailable_ = EnergyTileRules::euiAvailable(
             now, document, oldest,
-            EnergyTileRules::buildingArea(documentOf(valueOf(CellName::buildingSettings))));
+            EnergyTileRules::buildingArea(
+                documentOf(valueOf(context_.cells(), CellName::buildingSettings))));
         euiDisplay_ = EnergyTileRules::keepsEuiDisplay(euiDisplay_, euiAvailable_,
                                                        dimensions_.width(), dimensions_.height());
     }
@@ -122,14 +126,15 @@ void EnergyTileLive::build() {
     if (!document.empty()) {
         for (const EnergyPeriodCells::Cells& cells : EnergyPeriodCells::all) {
             if (TilePeriod::shows(period_, cells.period) &&
-                SeriesRules::allDataHere(
-                    {valueOf(cells.current).get(), valueOf(cells.previous).get()})) {
+                SeriesRules::allDataHere({valueOf(context_.cells(), cells.current).get(),
+                                          valueOf(context_.cells(), cells.previous).get()})) {
                 periods.append(cells.period);
             }
         }
     }
     arrange(periods, euiDisplay_ && euiAvailable_ &&
-                         SeriesRules::allDataHere({valueOf(DataSetName::eui12mState).get()}));
+                         SeriesRules::allDataHere(
+                             {valueOf(context_.cells(), DataSetName::eui12mState).get()}));
 }
 
 void EnergyTileLive::arrange(const QStringList& periods, bool euiPanelShown) {
@@ -157,7 +162,8 @@ void EnergyTileLive::updateGraphs(const QStringList& periods) {
             graphInputs_.remove(period);
             continue;
         }
-        const Shown inputs{valueOf(cells.current), valueOf(cells.previous),
+        const Shown inputs{valueOf(context_.cells(), cells.current),
+                           valueOf(context_.cells(), cells.previous),
                            EnergyPeriodCells::previousExists(previousData_, period)};
         LineGraphTileWidget*& graph = graphs_[period];
         Shown& shown = graphInputs_[period];
@@ -184,8 +190,9 @@ void EnergyTileLive::updateEuiPanel(bool shown) {
         euiInputs_ = {};
         return;
     }
-    const EuiInputs inputs{valueOf(DataSetName::eui12mState), valueOf(CellName::buildingSettings),
-                           valueOf(CellName::energySettings)};
+    const EuiInputs inputs{valueOf(context_.cells(), DataSetName::eui12mState),
+                           valueOf(context_.cells(), CellName::buildingSettings),
+                           valueOf(context_.cells(), CellName::energySettings)};
     const SeriesRules::Thresholds thresholds =
         EnergyTileRules::thresholds(documentOf(inputs.energy));
     if (!euiPanel_) {
@@ -212,7 +219,7 @@ void EnergyTileLive::detectDataChange(QLatin1StringView cell) {
 void EnergyTileLive::onClock() {
     // What the tile shows changes with the hour at most; a controller may
     // send clock values far more often.
-    const QDateTime clock = GlobalAccess::rsys().cells().dateTimeInfo()->value();
+    const QDateTime clock = context_.cells().dateTimeInfo()->value();
     if (const QDateTime hour = HourlyRefresh::hourOf(clock); hour != builtHour_) {
         builtHour_ = hour;
         build();

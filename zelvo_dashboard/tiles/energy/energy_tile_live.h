@@ -75,6 +75,7 @@ private:
     void onClock();
     bool smallTile() const;
 
+    AppContext& context_;
     QString tileKey_;
     QSize dimensions_;
     QSize screenSize_;

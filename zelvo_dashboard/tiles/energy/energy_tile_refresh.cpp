@@ -1,10 +1,10 @@
 #include "tiles/energy/energy_tile_refresh.h"
 
+#include "app/app_context.h"
 #include "data/data_set_names.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "tiles/energy/energy_tile_rules.h"
 #include "tiles/parts/tile_categories.h"
 #include "tiles/refresh/data_set_requests.h"
@@ -13,35 +13,22 @@
 #include <array>
 
 namespace EnergyTileRefresh {
-namespace {
-
 using namespace DataSetName;
 
-// The 7-day and 30-day sets are due once yesterday has passed their latest day.
-bool daysDue(const QDateTime& now, QLatin1StringView cell, const QString& label) {
-    const Json series = DataSetRequests::present(cell);
-    if (const auto latest = SeriesRules::latestDay(series)) {
-        ConsoleLog::line(label + QStringLiteral(" latestDate: ") + RefreshChain::text(*latest));
-    }
-    return SeriesRules::dailyStale(now, series);
-}
-
-} // namespace
-
-QCoro::Task<bool> attempt(QPointer<QObject> guard, Tile tile, QDateTime now) {
-    GlobalAccess& access = GlobalAccess::rsys();
-    const Json energy = DataSetRequests::present(CellName::energySettings);
-    const auto oldestCell = access.cells().find<qint64>(QString(CellName::oldestEnergy));
+QCoro::Task<bool> attempt(AppContext& context, QPointer<QObject> guard, Tile tile, QDateTime now) {
+    CellDirectory& cells = context.cells();
+    const Json energy = cells.document(CellName::energySettings);
+    const auto oldestCell = cells.find<qint64>(QString(CellName::oldestEnergy));
     const qint64 oldest = oldestCell ? oldestCell->value() : 0;
-    const DataSetRequests requests(guard, access.current(), EnergyTileRules::windows(now, energy),
-                                   SettingsDocument(energy));
+    const DataSetRequests requests(cells, guard, context.current(),
+                                   EnergyTileRules::windows(now, energy), SettingsDocument(energy));
 
     bool euiShown = EnergyTileRules::euiDisplay(energy, tile.tileKey);
     bool euiAvailable = false;
     if (euiShown) {
         euiAvailable = EnergyTileRules::euiAvailable(
             now, energy, oldest,
-            EnergyTileRules::buildingArea(DataSetRequests::present(CellName::buildingSettings)));
+            EnergyTileRules::buildingArea(cells.document(CellName::buildingSettings)));
         euiShown = EnergyTileRules::keepsEuiDisplay(euiShown, euiAvailable, tile.dimensions.width(),
                                                     tile.dimensions.height());
     }
@@ -69,7 +56,7 @@ QCoro::Task<bool> attempt(QPointer<QObject> guard, Tile tile, QDateTime now) {
         Daily{TilePeriod::days30, energy30dState, energy30dPrevState, "30d"}};
     for (const Daily& daily : dailies) {
         if (!TilePeriod::shows(tile.period, daily.period) ||
-            !daysDue(now, daily.current, QString::fromLatin1(daily.label))) {
+            !requests.daysDue(now, daily.current, QString::fromLatin1(daily.label))) {
             continue;
         }
         const std::vector<QLatin1StringView> pair{daily.current, daily.previous};
@@ -80,8 +67,7 @@ QCoro::Task<bool> attempt(QPointer<QObject> guard, Tile tile, QDateTime now) {
         complete = complete && *came;
     }
 
-    if (euiShown && euiAvailable &&
-        DataSetRequests::monthDue(now, eui12mState, QStringLiteral("eui12m"))) {
+    if (euiShown && euiAvailable && requests.monthDue(now, eui12mState, QStringLiteral("eui12m"))) {
         const std::optional<Json> year = co_await requests.ask(eui12mState);
         if (!year) {
             co_return false;
@@ -95,7 +81,7 @@ QCoro::Task<bool> attempt(QPointer<QObject> guard, Tile tile, QDateTime now) {
     }
 
     if (TilePeriod::shows(tile.period, TilePeriod::months12) &&
-        DataSetRequests::monthDue(now, energy12mState, QStringLiteral("12m"))) {
+        requests.monthDue(now, energy12mState, QStringLiteral("12m"))) {
         const std::vector<QLatin1StringView> pair{energy12mState, energy12mPrevState};
         const auto came = co_await requests.askTogether(pair, false);
         if (!came) {

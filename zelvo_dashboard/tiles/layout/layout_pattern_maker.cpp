@@ -1,8 +1,8 @@
 #include "tiles/layout/layout_pattern_maker.h"
 
+#include "app/app_context.h"
 #include "page/screen_area.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "tiles/layout/layout_patterns.h"
 #include "tiles/layout/tile_body_factory.h"
 #include "tiles/layout/tile_placeholder.h"
@@ -23,15 +23,12 @@ bool isEmptyDocument(const Json& document) {
 
 } // namespace
 
-LayoutPatternMaker::LayoutPatternMaker(TileDisplay mode, QWidget* parent)
-    : LayoutPatternMaker(mode, Options{}, parent) {}
-
 LayoutPatternMaker::LayoutPatternMaker(TileDisplay mode, Options options, QWidget* parent)
     : QWidget(parent), mode_(mode), patternName_(std::move(options.patternName)),
       dbLayout_(std::move(options.dbLayout)), categoryProvs_(std::move(options.categoryProvs)),
       periodProvs_(std::move(options.periodProvs)), energyData_(std::move(options.energyData)),
       tilePosMapDimen_(std::move(options.tilePosMapDimen)), screenSize_(options.screenSize),
-      bodies_(options.bodies), editTile_(std::move(options.editTile)) {
+      context_(options.context), bodies_(options.bodies), editTile_(std::move(options.editTile)) {
     if (!categoryProvs_) {
         categoryProvs_ = std::make_shared<TileCells>();
     }
@@ -114,12 +111,17 @@ QWidget* LayoutPatternMaker::factory(int height, int position, int width) {
 QWidget* LayoutPatternMaker::getCategoryLive(const QString& category, int position,
                                              QSize screenSize) const {
     const std::optional<QSize> dimensions = getTileDimensons(position);
-    if (!dimensions || !TileCategory::isKnown(category)) {
+    if (!context_ || !dimensions || !TileCategory::isKnown(category)) {
         return new QWidget;
     }
     const TileBodyFactory& bodies = bodies_ ? *bodies_ : TileBodyFactory::standard();
-    return bodies.make(
-        {category, tileEntry(position), QString::number(position), *dimensions, screenSize});
+    TileBodyRequest request(*context_);
+    request.category = category;
+    request.entry = tileEntry(position);
+    request.tileKey = QString::number(position);
+    request.dimensions = *dimensions;
+    request.screenSize = screenSize;
+    return bodies.make(request);
 }
 
 std::optional<QSize> LayoutPatternMaker::getTileDimensons(int position) const {
@@ -172,11 +174,10 @@ void LayoutPatternMaker::resizeEvent(QResizeEvent*) {
 }
 
 void LayoutPatternMaker::adoptStoredLayout() {
-    if (!isEmptyDocument(dbLayout_)) {
+    if (!context_ || !isEmptyDocument(dbLayout_)) {
         return;
     }
-    const auto cell =
-        GlobalAccess::rsys().cells().find<JsonSnapshot>(QString(CellName::layoutSettings));
+    const auto cell = context_->cells().find<JsonSnapshot>(QString(CellName::layoutSettings));
     if (cell && cell->value()) {
         dbLayout_ = *cell->value();
     }

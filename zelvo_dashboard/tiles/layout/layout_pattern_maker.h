@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class AppContext;
 struct LayoutPattern;
 class TileBodyFactory;
 
@@ -37,6 +38,9 @@ public:
         std::shared_ptr<TileSizes> tilePosMapDimen;
         // The screen the sizes are taken from; the window's when not given.
         std::optional<QSize> screenSize;
+        // Live mode: what the tile bodies read and the stored layout an
+        // empty document stands for; without it the tiles stay empty.
+        AppContext* context = nullptr;
         // The makers of live tile bodies; the standard one when not given.
         const TileBodyFactory* bodies = nullptr;
         // Edit mode: the editor's tile for a position and its size in cells;
@@ -44,8 +48,6 @@ public:
         std::function<QWidget*(int position, QSize size)> editTile;
     };
 
-    // The dashboard passes the mode alone.
-    explicit LayoutPatternMaker(TileDisplay mode, QWidget* parent = nullptr);
     LayoutPatternMaker(TileDisplay mode, Options options, QWidget* parent = nullptr);
 
     // Padding on every side of a tile.
@@ -108,6 +110,7 @@ private:
     Json energyData_;
     std::shared_ptr<TileSizes> tilePosMapDimen_;
     std::optional<QSize> screenSize_;
+    AppContext* context_;
     const TileBodyFactory* bodies_;
     std::function<QWidget*(int position, QSize size)> editTile_;
     const LayoutPattern* pattern_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include "charts/zelvo_chart.h"
 #include "controls/lines_label.h"
-#include "state/global_access.h"
 #include "style/icon_view.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
@@ -74,7 +73,9 @@ LineGraphTileWidget::LineGraphTileWidget(QString category, Json data, QString pe
     showSummary();
     showChart();
     root->addWidget(chart_, 1);
-    GlobalAccess::rsys().cells().dateTimeInfo()->watch(this, [this] { refreshLabels(); });
+    if (options_.clock) {
+        options_.clock->watch(this, [this] { refreshLabels(); });
+    }
 }
 
 QMargins LineGraphTileWidget::padding(int screenWidth) {
@@ -175,7 +176,7 @@ ChartLabels LineGraphTileWidget::currentLabels() const {
         return values_.yearLabels;
     }
     return GraphTileData::periodLabels(period_,
-                                       GlobalAccess::rsys().cells().dateTimeInfo()->value());
+                                       options_.clock ? options_.clock->value() : QDateTime());
 }
 
 void LineGraphTileWidget::recompute() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "charts/chart_types.h"
+#include "state/date_time_info.h"
 #include "state/json.h"
 #include "tiles/parts/graph_tile_data.h"
 
 #include <QMargins>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class IconView;
@@ -26,6 +28,9 @@ struct LineGraphTileOptions {
     bool prevDataExist = true;
     // Lets the summary wrap when its texts are long.
     bool isSmallTile = false;
+    // The controller's clock that the period's labels follow; the carbon
+    // footprint, which charts its years, needs none.
+    std::shared_ptr<DateTimeInfo> clock;
 };
 
 // The body of the energy, water and carbon footprint tiles for one period:

@@ -5,8 +5,13 @@
 #include <QSize>
 #include <QString>
 
+class AppContext;
+
 // What a live tile's body is made from.
 struct TileBodyRequest {
+    explicit TileBodyRequest(AppContext& on) : context(on) {}
+
+    AppContext& context;
     QString category;
     Json entry;       // the tile's entry of the layout document
     QString tileKey;  // the position as text

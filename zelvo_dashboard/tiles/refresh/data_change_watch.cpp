@@ -1,7 +1,5 @@
 #include "tiles/refresh/data_change_watch.h"
 
-#include "state/global_access.h"
-
 namespace {
 
 bool sameValue(const JsonSnapshot& a, const JsonSnapshot& b) {
@@ -12,7 +10,7 @@ bool sameValue(const JsonSnapshot& a, const JsonSnapshot& b) {
 
 void DataChangeWatch::watch(QObject* context, QLatin1StringView cell, Changed changed) {
     const QString name(cell);
-    const auto watched = GlobalAccess::rsys().cells().jsonCell(name);
+    const auto watched = cells_.jsonCell(name);
     seen_.insert(name, watched->value());
     watched->watch(context,
                    [this, name, changed = std::move(changed), weak = std::weak_ptr(watched)] {

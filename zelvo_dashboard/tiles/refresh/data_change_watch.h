@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/cell_directory.h"
 #include "state/json.h"
 
 #include <QHash>
@@ -16,9 +17,12 @@ class DataChangeWatch {
 public:
     using Changed = std::function<void(const QString& cell)>;
 
+    explicit DataChangeWatch(CellDirectory& cells) : cells_(cells) {}
+
     // Watches the cell for as long as context lives.
     void watch(QObject* context, QLatin1StringView cell, Changed changed);
 
 private:
+    CellDirectory& cells_;
     QHash<QString, JsonSnapshot> seen_;
 };

@@ -2,15 +2,14 @@
 
 #include "data/dashboard_data.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "tiles/parts/series_rules.h"
 #include "tiles/refresh/refresh_chain.h"
 
-DataSetRequests::DataSetRequests(QPointer<QObject> guard,
+DataSetRequests::DataSetRequests(CellDirectory& cells, QPointer<QObject> guard,
                                  std::shared_ptr<ZelvoController> controller,
                                  PeriodWindows::Windows windows, SettingsDocument document)
-    : guard_(std::move(guard)), controller_(std::move(controller)), windows_(windows),
-      document_(std::move(document)) {}
+    : cells_(cells), guard_(std::move(guard)), controller_(std::move(controller)),
+      windows_(windows), document_(std::move(document)) {}
 
 QCoro::Task<std::optional<Json>> DataSetRequests::ask(QLatin1StringView cell) const {
     const DataSetTable::DataSet* set = DataSetTable::row(cell);
@@ -30,7 +29,7 @@ bool DataSetRequests::came(QLatin1StringView cell, const Json& reply) const {
 
 void DataSetRequests::doWrite(QLatin1StringView cell, Json series) const {
     if (guard_) {
-        GlobalAccess::rsys().cells().publish(cell, std::move(series));
+        cells_.publish(cell, std::move(series));
     }
 }
 
@@ -60,12 +59,18 @@ QStringList DataSetRequests::meters(QLatin1StringView cell) const {
     return set ? document_.list(set->meters) : QStringList();
 }
 
-Json DataSetRequests::present(QLatin1StringView cell) {
-    const JsonSnapshot value = GlobalAccess::rsys().cells().jsonCell(cell)->value();
-    return value ? *value : Json::object();
+bool DataSetRequests::daysDue(const QDateTime& now, QLatin1StringView cell, const QString& label,
+                              const QString& remark) const {
+    const Json series = present(cell);
+    if (const auto latest = SeriesRules::latestDay(series)) {
+        ConsoleLog::line(label + QStringLiteral(" latestDate: ") + RefreshChain::text(*latest) +
+                         remark);
+    }
+    return SeriesRules::dailyStale(now, series);
 }
 
-bool DataSetRequests::monthDue(const QDateTime& now, QLatin1StringView cell, const QString& label) {
+bool DataSetRequests::monthDue(const QDateTime& now, QLatin1StringView cell,
+                               const QString& label) const {
     const Json series = present(cell);
     const bool due = SeriesRules::monthlyStale(now, series);
     if (const auto latest = SeriesRules::latestMonth(series)) {

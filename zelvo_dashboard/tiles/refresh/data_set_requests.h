@@ -2,6 +2,7 @@
 
 #include "data/period_windows.h"
 #include "settings/settings_document.h"
+#include "state/cell_directory.h"
 #include "state/json.h"
 
 #include <QCoro/QCoroTask>
@@ -16,14 +17,15 @@
 
 class ZelvoController;
 
-// What every request of one refresh attempt of a tile shares: the windows
-// at the attempt's clock and the settings document whose meter lists the
-// data sets read. The guard says whether the tile still shows; once it is
-// gone nothing more is asked or written.
+// What every request of one refresh attempt of a tile shares: the cells the
+// data sets are kept in, the windows at the attempt's clock and the settings
+// document whose meter lists the data sets read. The guard says whether the
+// tile still shows; once it is gone nothing more is asked or written.
 class DataSetRequests {
 public:
-    DataSetRequests(QPointer<QObject> guard, std::shared_ptr<ZelvoController> controller,
-                    PeriodWindows::Windows windows, SettingsDocument document);
+    DataSetRequests(CellDirectory& cells, QPointer<QObject> guard,
+                    std::shared_ptr<ZelvoController> controller, PeriodWindows::Windows windows,
+                    SettingsDocument document);
 
     // The data set's window for the meters of its row; nothing once the tile
     // is gone.
@@ -44,12 +46,18 @@ public:
     const PeriodWindows::Windows& windows() const { return windows_; }
 
     // The series the cell holds now; an empty map when it holds none.
-    static Json present(QLatin1StringView cell);
+    Json present(QLatin1StringView cell) const { return cells_.document(cell); }
+    // The 7-day and 30-day sets are due once yesterday has passed their
+    // latest day; prints the latest day it found under the label, followed
+    // by the remark.
+    bool daysDue(const QDateTime& now, QLatin1StringView cell, const QString& label,
+                 const QString& remark = {}) const;
     // The 12-month sets are due in a month after their latest one; prints
     // the latest month it found under the label.
-    static bool monthDue(const QDateTime& now, QLatin1StringView cell, const QString& label);
+    bool monthDue(const QDateTime& now, QLatin1StringView cell, const QString& label) const;
 
 private:
+    CellDirectory& cells_;
     QPointer<QObject> guard_;
     std::shared_ptr<ZelvoController> controller_;
     PeriodWindows::Windows windows_;

@@ -13,7 +13,8 @@ const QString category = QStringLiteral("water");
 } // namespace
 
 WaterPeriodPart::WaterPeriodPart(QString period, WaterTileRules::Arrangement arrangement,
-                                 QSize screenSize, QWidget* parent)
+                                 QSize screenSize, std::shared_ptr<DateTimeInfo> clock,
+                                 QWidget* parent)
     : QWidget(parent), period_(std::move(period)), arrangement_(arrangement),
       screenSize_(screenSize) {
     auto* layout = new QBoxLayout(
@@ -22,6 +23,7 @@ WaterPeriodPart::WaterPeriodPart(QString period, WaterTileRules::Arrangement arr
     layout->setSpacing(0);
     LineGraphTileOptions options;
     options.isSmallTile = arrangement_.smallGraph;
+    options.clock = std::move(clock);
     graph_ = new LineGraphTileWidget(category, Json::object(), period_, screenSize_, options, this);
     layout->addWidget(graph_, 1);
     if (arrangement_.divider) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "state/date_time_info.h"
 #include "state/json.h"
 #include "tiles/water/water_tile_rules.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class DonutChartTileWidget;
 class LineGraphTileWidget;
@@ -26,8 +29,9 @@ struct WaterPeriodSeries {
 class WaterPeriodPart : public QWidget {
     Q_OBJECT
 public:
+    // The graph's labels follow the clock.
     WaterPeriodPart(QString period, WaterTileRules::Arrangement arrangement, QSize screenSize,
-                    QWidget* parent = nullptr);
+                    std::shared_ptr<DateTimeInfo> clock, QWidget* parent = nullptr);
 
     void setData(const WaterPeriodSeries& series, bool prevDataExist, const Json& waterDocument);
 

@@ -1,9 +1,9 @@
 #include "tiles/water/water_tile_live.h"
 
+#include "app/app_context.h"
 #include "controls/scrollable_display.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "tiles/energy/energy_period_cells.h"
 #include "tiles/refresh/refresh_chain.h"
 #include "tiles/water/water_period_cells.h"
@@ -13,8 +13,8 @@
 
 namespace {
 
-JsonSnapshot valueOf(QLatin1StringView cell) {
-    return GlobalAccess::rsys().cells().jsonCell(cell)->value();
+JsonSnapshot valueOf(CellDirectory& cells, QLatin1StringView cell) {
+    return cells.jsonCell(cell)->value();
 }
 
 const Json& seriesOf(const JsonSnapshot& snapshot) {
@@ -22,29 +22,29 @@ const Json& seriesOf(const JsonSnapshot& snapshot) {
     return snapshot ? *snapshot : empty;
 }
 
-qint64 oldestRecord() {
-    const auto cell = GlobalAccess::rsys().cells().find<qint64>(QString(CellName::oldestEnergy));
+qint64 oldestRecord(const CellDirectory& cells) {
+    const auto cell = cells.find<qint64>(QString(CellName::oldestEnergy));
     return cell ? cell->value() : 0;
 }
 
 } // namespace
 
 WaterTileLive::WaterTileLive(const TileBodyRequest& request, QWidget* parent)
-    : QWidget(parent), dimensions_(request.dimensions), screenSize_(request.screenSize),
-      period_(JsonValue::text(request.entry, "period").value_or(QString())) {
+    : QWidget(parent), context_(request.context), dimensions_(request.dimensions),
+      screenSize_(request.screenSize),
+      period_(JsonValue::text(request.entry, "period").value_or(QString())),
+      dataChanges_(context_.cells()) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     slideshow_ = new ScrollableDisplay({}, ScrollableDisplay::defaultInterval,
                                        ScrollableDisplay::defaultTransition, 0, false, this);
     layout->addWidget(slideshow_);
 
-    GlobalAccess& access = GlobalAccess::rsys();
-    access.cells().dateTimeInfo()->watch(this, [this] { onClock(); });
-    access.cells().jsonCell(CellName::waterSettings)->watch(this, [this] { build(); });
+    CellDirectory& named = context_.cells();
+    named.dateTimeInfo()->watch(this, [this] { onClock(); });
+    named.jsonCell(CellName::waterSettings)->watch(this, [this] { build(); });
     // Also before the first load, which may come later (a display started offline).
-    access.cells().valueCell<qint64>(QString(CellName::oldestEnergy))->watch(this, [this] {
-        build();
-    });
+    named.valueCell<qint64>(QString(CellName::oldestEnergy))->watch(this, [this] { build(); });
     for (const WaterPeriodCells::Cells& cells : WaterPeriodCells::all) {
         if (TilePeriod::shows(period_, cells.period)) {
             for (const QLatin1StringView cell : cells.group()) {
@@ -59,8 +59,8 @@ QCoro::Task<> WaterTileLive::updateData(QDateTime now, int numRetry) {
     const QPointer<QObject> guard(this);
     return RefreshChain::run(
         guard,
-        [guard, period = period_](QDateTime at) {
-            return WaterTileRefresh::attempt(guard, period, at);
+        [&context = context_, guard, period = period_](QDateTime at) {
+            return WaterTileRefresh::attempt(context, guard, period, at);
         },
         std::move(now), numRetry);
 }
@@ -78,12 +78,11 @@ bool WaterTileLive::isEmpty() const {
 }
 
 void WaterTileLive::build() {
-    const JsonSnapshot documentCell =
-        GlobalAccess::rsys().cells().jsonCell(CellName::waterSettings)->value();
+    const JsonSnapshot documentCell = context_.cells().jsonCell(CellName::waterSettings)->value();
     const Json document =
         documentCell && documentCell->is_object() ? *documentCell : Json::object();
-    const QDateTime now = GlobalAccess::rsys().cells().dateTimeInfo()->value();
-    previousData_ = WaterTileRules::previousData(now, oldestRecord());
+    const QDateTime now = context_.cells().dateTimeInfo()->value();
+    previousData_ = WaterTileRules::previousData(now, oldestRecord(context_.cells()));
     const bool recycledMeters = !SettingsDocument(document).list("wr_meter").isEmpty();
     if (recycledMeters_ != recycledMeters) {
         // Another arrangement of every page: make them anew (the slideshow
@@ -101,8 +100,10 @@ void WaterTileLive::build() {
     QList<QWidget*> slides;
     for (const WaterPeriodCells::Cells& cells : WaterPeriodCells::all) {
         const QString period(cells.period);
-        const Inputs inputs{{valueOf(cells.consumption), valueOf(cells.recycled),
-                             valueOf(cells.prevConsumption), valueOf(cells.prevRecycled)},
+        const Inputs inputs{{valueOf(context_.cells(), cells.consumption),
+                             valueOf(context_.cells(), cells.recycled),
+                             valueOf(context_.cells(), cells.prevConsumption),
+                             valueOf(context_.cells(), cells.prevRecycled)},
                             EnergyPeriodCells::previousExists(previousData_, period)};
         const auto& [c, r, cPrev, rPrev] = inputs.series;
         if (document.empty() || !TilePeriod::shows(period_, cells.period) ||
@@ -114,7 +115,8 @@ void WaterTileLive::build() {
         }
         WaterPeriodPart*& part = parts_[period];
         if (!part) {
-            part = new WaterPeriodPart(period, arrangement, screenSize_);
+            part = new WaterPeriodPart(period, arrangement, screenSize_,
+                                       context_.cells().dateTimeInfo());
         }
         const auto found = shown_.constFind(period);
         if (found == shown_.constEnd() || !(*found == inputs) || documentChanged) {
@@ -133,7 +135,7 @@ void WaterTileLive::build() {
 void WaterTileLive::onClock() {
     // What the tile shows changes with the hour at most; a controller may
     // send clock values far more often.
-    const QDateTime clock = GlobalAccess::rsys().cells().dateTimeInfo()->value();
+    const QDateTime clock = context_.cells().dateTimeInfo()->value();
     if (const QDateTime hour = HourlyRefresh::hourOf(clock); hour != builtHour_) {
         builtHour_ = hour;
         build();

@@ -45,6 +45,7 @@ private:
     void build();
     void onClock();
 
+    AppContext& context_;
     QSize dimensions_;
     QSize screenSize_;
     QString period_;

@@ -1,8 +1,8 @@
+#include "app_context_fixture.h"
 #include "dashboard/footer/bottom_display.h"
 #include "dashboard/footer/display_logo.h"
 #include "dashboard/footer/display_tips.h"
 #include "dashboard/unlock/maker_logo_button.h"
-#include "global_access_fixture.h"
 #include "state/cell_names.h"
 #include "widget_fixture.h"
 
@@ -22,11 +22,8 @@ class TestBottomDisplay : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        GlobalAccess::configure(testConfig(dir_.path()));
-        QCoro::waitFor(GlobalAccess::rsys().load());
-    }
-    void cleanup() { GlobalAccess::rsys().cells().clear(); }
+    void initTestCase() { QCoro::waitFor(testContext().load()); }
+    void cleanup() { testContext().cells().clear(); }
 
     void proportions_data() {
         QTest::addColumn<QSize>("screen");
@@ -46,9 +43,9 @@ private Q_SLOTS:
         QFETCH(QSize, screen);
         QFETCH(bool, ownerLogo);
         if (ownerLogo) {
-            GlobalAccess::rsys().cells().publishText(CellName::logo, pngBase64(QSize(60, 30)));
+            testContext().cells().publishText(CellName::logo, pngBase64(QSize(60, 30)));
         }
-        BottomDisplay footer(GlobalAccess::rsys(), screen);
+        BottomDisplay footer(testContext(), screen);
         footer.resize(screen.width() / 4, footer.height());
         footer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&footer));
@@ -75,16 +72,12 @@ private Q_SLOTS:
 
     // The owner's logo shows beside the maker's only when it decodes.
     void ownerLogoOnlyWhenItDecodes() {
-        GlobalAccess::rsys().cells().publishText(CellName::logo,
-                                                 QStringLiteral("bm90IGFuIGltYWdl"));
-        DisplayLogo logo(GlobalAccess::rsys(), QSize(1920, 1080));
+        testContext().cells().publishText(CellName::logo, QStringLiteral("bm90IGFuIGltYWdl"));
+        DisplayLogo logo(testContext(), QSize(1920, 1080));
         QVERIFY(!logo.hasOwnerLogo());
-        GlobalAccess::rsys().cells().publishText(CellName::logo, pngBase64(QSize(30, 20)));
+        testContext().cells().publishText(CellName::logo, pngBase64(QSize(30, 20)));
         QVERIFY(logo.hasOwnerLogo());
     }
-
-private:
-    QTemporaryDir dir_;
 };
 
 QTEST_MAIN(TestBottomDisplay)

@@ -1,8 +1,8 @@
+#include "app_context_fixture.h"
 #include "controls/scrollable_display.h"
 #include "dashboard/footer/certificate_slide.h"
 #include "dashboard/footer/display_tips.h"
 #include "dashboard/footer/tip_box.h"
-#include "global_access_fixture.h"
 #include "startup/tips_download.h"
 #include "state/cell_names.h"
 #include "style/zelvo_icons.h"
@@ -46,13 +46,12 @@ class TestDisplayTips : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        GlobalAccess::configure(testConfig(dir_.path()));
-        QCoro::waitFor(GlobalAccess::rsys().load());
-        QCoro::waitFor(GlobalAccess::rsys().setLang(QStringLiteral("EN")));
+        QCoro::waitFor(testContext().load());
+        QCoro::waitFor(testContext().setLang(QStringLiteral("EN")));
     }
     void cleanup() {
-        GlobalAccess::rsys().cells().clear();
-        GlobalAccess::rsys().setTipslist(JsonValue::snapshot(Json::object()));
+        testContext().cells().clear();
+        testContext().setTipslist(JsonValue::snapshot(Json::object()));
     }
 
     // The message takes the largest size from 22 down to 12 at which it fits
@@ -134,7 +133,7 @@ private Q_SLOTS:
     // The slideshow follows the cells; a certificate that does not decode
     // shows nothing, and a rebuild with the same content keeps the slides.
     void showsTheCellsAndKeepsItsSlides() {
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         access.cells().publish(QString(CellName::buildingSettings), building({"t1", "t2"}));
         access.cells().publishText(CellName::certificates.at(0), pngBase64(QSize(16, 8)));
         access.cells().publishText(CellName::certificates.at(1),
@@ -166,19 +165,18 @@ private Q_SLOTS:
 
     // A newer tips store rebuilds the slideshow with the display's language.
     void followsTheTipsStore() {
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         DisplayTips tips(access);
         QVERIFY(tips.shownSlides().isEmpty());
         access.setTipslist(JsonValue::snapshot(parsed(
             R"({"version": 2, "EN": [{"icon": "Nope.png", "title": "a", "message": "b"}]})")));
-        TipsDownload::instance().changed()->set(TipsDownload::instance().changed()->value() + 1);
+        TipsDownload::of(testContext())
+            .changed()
+            ->set(TipsDownload::of(testContext()).changed()->value() + 1);
         QCOMPARE(tips.shownSlides().size(), 1);
         QCOMPARE(TipBox::iconPath(tips.shownSlides().at(0).tip.icon),
                  ZelvoIcons::path(QStringLiteral("default_scene.svg")));
     }
-
-private:
-    QTemporaryDir dir_;
 };
 
 QTEST_MAIN(TestDisplayTips)

@@ -1,7 +1,7 @@
+#include "app_context_fixture.h"
 #include "dashboard/header/blinking_semi_colon.h"
 #include "dashboard/header/display_date_time.h"
 #include "page/login_status_source.h"
-#include "state/global_access.h"
 
 #include "widget_fixture.h"
 
@@ -12,7 +12,7 @@
 namespace {
 
 void setClock(const char* date, const char* time) {
-    QVERIFY(GlobalAccess::rsys().cells().dateTimeInfo()->set(Json{{"date", date}, {"time", time}}));
+    QVERIFY(testContext().cells().dateTimeInfo()->set(Json{{"date", date}, {"time", time}}));
 }
 
 QStringList textsOf(const QList<DisplayDateTime::TimePart>& parts) {
@@ -29,15 +29,18 @@ class TestDisplayDateTime : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
     void init() {
         auto status = StateCell<QString>::of(QStringLiteral("login"));
         LoginStatusSource::set([status] { return status; });
     }
     void cleanup() {
         LoginStatusSource::set({});
-        GlobalAccess::rsys().stringTable().setLang(QStringLiteral("EN"));
-        QCoro::waitFor(GlobalAccess::rsys().setTimeFormat(24));
+        testContext().stringTable().setLang(QStringLiteral("EN"));
+        QCoro::waitFor(testContext().localSettings().setTimeFormat(24));
     }
 
     void formatDateFollowsTheLanguage_data() {
@@ -88,15 +91,15 @@ private Q_SLOTS:
         QFETCH(int, format);
         QFETCH(QString, time);
         QFETCH(QStringList, expected);
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         access.stringTable().setLang(language);
-        QCoro::waitFor(access.setTimeFormat(format));
+        QCoro::waitFor(access.localSettings().setTimeFormat(format));
         setClock("2024-03-15", qPrintable(time + QStringLiteral(":00")));
         const QDateTime at = access.cells().dateTimeInfo()->value();
         QCOMPARE(textsOf(DisplayDateTime::Time(QSize(1920, 1080), at, language, format)), expected);
 
         // The widget draws them in that order, left to right.
-        DisplayDateTime display(QSize(1920, 1080));
+        DisplayDateTime display(testContext(), QSize(1920, 1080));
         display.resize(460, 190);
         display.show();
         QVERIFY(QTest::qWaitForWindowExposed(&display));
@@ -115,7 +118,7 @@ private Q_SLOTS:
 
     void clockValuesAreTakenInPlace() {
         setClock("2024-03-15", "14:05:00");
-        DisplayDateTime display(QSize(1920, 1080));
+        DisplayDateTime display(testContext(), QSize(1920, 1080));
         display.resize(460, 190);
         display.show();
         QVERIFY(QTest::qWaitForWindowExposed(&display));
@@ -132,7 +135,7 @@ private Q_SLOTS:
     void withoutAControllerNothingIsShown() {
         LoginStatusSource::set([] { return std::shared_ptr<StateCell<QString>>(); });
         setClock("2024-03-15", "14:05:00");
-        DisplayDateTime display(QSize(1920, 1080));
+        DisplayDateTime display(testContext(), QSize(1920, 1080));
         display.resize(460, 190);
         QVERIFY(!display.shown());
         QCOMPARE(display.dateText(), QString());
@@ -146,9 +149,9 @@ private Q_SLOTS:
     }
 
     void scalesDownToFitLeftAligned() {
-        QCoro::waitFor(GlobalAccess::rsys().setTimeFormat(12));
+        QCoro::waitFor(testContext().localSettings().setTimeFormat(12));
         setClock("2024-03-13", "22:48:00");
-        DisplayDateTime display(QSize(1920, 1080));
+        DisplayDateTime display(testContext(), QSize(1920, 1080));
         display.resize(200, 60);
         display.show();
         QVERIFY(QTest::qWaitForWindowExposed(&display));

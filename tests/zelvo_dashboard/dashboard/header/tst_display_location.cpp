@@ -1,6 +1,6 @@
+#include "app_context_fixture.h"
 #include "dashboard/header/display_location.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/words.h"
 
 #include "tiles_fixture.h"
@@ -14,7 +14,7 @@ namespace {
 
 Json buildingDocument() {
     const JsonSnapshot value =
-        GlobalAccess::rsys().cells().jsonCell(QString(CellName::buildingSettings))->value();
+        testContext().cells().jsonCell(QString(CellName::buildingSettings))->value();
     return value ? *value : Json();
 }
 
@@ -24,10 +24,13 @@ class TestDisplayLocation : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
     void cleanup() {
-        GlobalAccess::rsys().cells().clear();
-        GlobalAccess::rsys().stringTable().setLang(QStringLiteral("EN"));
+        testContext().cells().clear();
+        testContext().stringTable().setLang(QStringLiteral("EN"));
     }
 
     void showsTheCompletedDocument_data() {
@@ -79,12 +82,12 @@ private Q_SLOTS:
         QFETCH(QString, location);
         QFETCH(QString, area);
         QFETCH(QByteArray, stored);
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         access.cells().publish(QString(CellName::buildingSettings), parsed(building.constData()));
         if (!info.isEmpty()) {
             access.cells().publish(QString(CellName::controllerInfo), parsed(info.constData()));
         }
-        DisplayLocation display(QSize(1920, 1080));
+        DisplayLocation display(testContext(), QSize(1920, 1080));
         QCOMPARE(display.nameText(), name);
         QCOMPARE(display.locationText(), location);
         QCOMPARE(display.areaText(), area);
@@ -93,32 +96,32 @@ private Q_SLOTS:
     }
 
     void withoutADocumentNothingIsPublished() {
-        DisplayLocation display(QSize(1920, 1080));
+        DisplayLocation display(testContext(), QSize(1920, 1080));
         QCOMPARE(display.nameText(), QStringLiteral("-"));
         QCOMPARE(display.areaText(), QStringLiteral("0 ") + word(QStringLiteral("sqm")));
         QVERIFY(buildingDocument().is_null());
     }
 
     void theUnitWordIsLocalised() {
-        GlobalAccess::rsys().stringTable().setLang(QStringLiteral("JP"));
-        GlobalAccess::rsys().cells().publish(QString(CellName::buildingSettings),
-                                             parsed(R"({"size":"300"})"));
-        DisplayLocation display(QSize(1920, 1080));
+        testContext().stringTable().setLang(QStringLiteral("JP"));
+        testContext().cells().publish(QString(CellName::buildingSettings),
+                                      parsed(R"({"size":"300"})"));
+        DisplayLocation display(testContext(), QSize(1920, 1080));
         QCOMPARE(display.areaText(), QStringLiteral("300 平方メートル"));
     }
 
     void completesAndPublishesOnlyOnce() {
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         access.cells().publish(QString(CellName::buildingSettings), parsed(R"({"name":""})"));
         access.cells().publish(QString(CellName::controllerInfo), parsed(R"({"name":"Tower"})"));
         const auto cell = access.cells().jsonCell(QString(CellName::buildingSettings));
         QSignalSpy published(cell.get(), &StateCellBase::changed);
 
-        DisplayLocation first(QSize(1920, 1080));
+        DisplayLocation first(testContext(), QSize(1920, 1080));
         QCOMPARE(published.size(), 1);
         QCOMPARE(first.nameText(), QStringLiteral("Tower"));
         // A completed document is left alone by the next display.
-        DisplayLocation second(QSize(1920, 1080));
+        DisplayLocation second(testContext(), QSize(1920, 1080));
         QCOMPARE(published.size(), 1);
 
         // New controller information changes nothing that is filled.
@@ -141,12 +144,12 @@ private Q_SLOTS:
     }
     void longTextsShrinkAndStayInside() {
         QFETCH(QSize, screen);
-        GlobalAccess::rsys().cells().publish(
+        testContext().cells().publish(
             QString(CellName::buildingSettings),
             parsed(R"({"name":"Northern Regional Headquarters and Research Campus",
                 "location":"Building 7, 1200 Harbour Boulevard, Qianzhen District, Kaohsiung City 806, Taiwan",
                 "size":"125000"})"));
-        DisplayLocation display(screen);
+        DisplayLocation display(testContext(), screen);
         const int width = screen.width() / 4 - 20;
         display.resize(width, qRound(screen.height() * 0.16));
         display.show();

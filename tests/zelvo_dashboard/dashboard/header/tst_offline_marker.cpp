@@ -1,6 +1,6 @@
+#include "app_context_fixture.h"
 #include "dashboard/header/offline_marker.h"
 #include "page/login_status_source.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 
 #include "widget_fixture.h"
@@ -10,8 +10,8 @@
 namespace {
 
 void setClock(const char* time) {
-    QVERIFY(GlobalAccess::rsys().cells().dateTimeInfo()->set(
-        Json{{"date", "2024-03-15"}, {"time", time}}));
+    QVERIFY(
+        testContext().cells().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", time}}));
 }
 
 std::shared_ptr<StateCell<QString>> useStatus(const char* value) {
@@ -28,18 +28,19 @@ class TestOfflineMarker : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         initWidgetTests();
+        testContext().serveWidgetKit();
         // Two minutes become 2.4 s.
         SessionTimings::setScale(0.02);
     }
     void cleanup() {
         LoginStatusSource::set({});
-        GlobalAccess::rsys().cells().logoutReason()->set(QString());
+        testContext().cells().logoutReason()->set(QString());
     }
 
     void aSilentClockShowsUntilTheNextValue() {
         useStatus("login");
         setClock("14:05:00");
-        OfflineMarker marker(QSize(1920, 1080));
+        OfflineMarker marker(testContext(), QSize(1920, 1080));
         QVERIFY(!marker.offline());
         QVERIFY(marker.isHidden());
 
@@ -55,7 +56,7 @@ private Q_SLOTS:
     void aSessionThatIsNotReadyShowsAtOnce() {
         const auto status = useStatus("login");
         setClock("15:10:00");
-        OfflineMarker marker(QSize(1024, 720));
+        OfflineMarker marker(testContext(), QSize(1024, 720));
         QVERIFY(!marker.offline());
 
         status->set(QStringLiteral("connecting"));
@@ -86,22 +87,22 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const auto status = useStatus("connecting");
         setClock("15:10:00");
-        OfflineMarker marker(QSize(1920, 1080));
-        GlobalAccess::rsys().cells().logoutReason()->set(reason);
+        OfflineMarker marker(testContext(), QSize(1920, 1080));
+        testContext().cells().logoutReason()->set(reason);
         QCOMPARE(marker.text(), text);
     }
 
     void withoutAControllerItShows() {
         LoginStatusSource::set([] { return std::shared_ptr<StateCell<QString>>(); });
         setClock("16:00:00");
-        OfflineMarker marker(QSize(1920, 1080));
+        OfflineMarker marker(testContext(), QSize(1920, 1080));
         QVERIFY(marker.offline());
     }
 
     void followsTheControllerThatReplacesTheOldOne() {
         useStatus("login");
         setClock("17:20:00");
-        OfflineMarker marker(QSize(1920, 1080));
+        OfflineMarker marker(testContext(), QSize(1920, 1080));
         QVERIFY(!marker.offline());
 
         // A new controller, still logging in, takes the old one's place.

@@ -1,10 +1,10 @@
+#include "app_context_fixture.h"
 #include "dashboard/header/display_date_time.h"
 #include "dashboard/header/display_location.h"
 #include "dashboard/header/offline_marker.h"
 #include "dashboard/header/top_display.h"
 #include "page/login_status_source.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/zelvo_colors.h"
 
 #include "widget_fixture.h"
@@ -17,12 +17,15 @@ class TestTopDisplay : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
     void cleanup() {
         LoginStatusSource::set({});
-        GlobalAccess::rsys().cells().clear();
-        GlobalAccess::rsys().stringTable().setLang(QStringLiteral("EN"));
-        QCoro::waitFor(GlobalAccess::rsys().setTimeFormat(24));
+        testContext().cells().clear();
+        testContext().stringTable().setLang(QStringLiteral("EN"));
+        QCoro::waitFor(testContext().localSettings().setTimeFormat(24));
     }
 
     void everythingFitsThePanel_data() {
@@ -50,16 +53,16 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QByteArray, building);
         QFETCH(QString, status);
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         access.stringTable().setLang(language);
-        QCoro::waitFor(access.setTimeFormat(12));
+        QCoro::waitFor(access.localSettings().setTimeFormat(12));
         auto cell = StateCell<QString>::of(status);
         LoginStatusSource::set([cell] { return cell; });
         access.cells().publish(QString(CellName::buildingSettings), *JsonText::parse(building));
         QVERIFY(
             access.cells().dateTimeInfo()->set(Json{{"date", "2024-09-25"}, {"time", "22:48:00"}}));
 
-        TopDisplay header(screen);
+        TopDisplay header(testContext(), screen);
         header.resize(header.sizeHint());
         header.show();
         QVERIFY(QTest::qWaitForWindowExposed(&header));

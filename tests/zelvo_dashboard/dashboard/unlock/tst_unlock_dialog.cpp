@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "controls/zelvo_button.h"
 #include "controls/zelvo_text_input.h"
 #include "dashboard/dashboard_page.h"
@@ -6,7 +7,6 @@
 #include "dashboard/unlock/unlock_dialog.h"
 #include "dialogs/growing_panel.h"
 #include "dialogs/modal_overlay.h"
-#include "global_access_fixture.h"
 #include "page/screen_area.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
@@ -25,10 +25,9 @@ class TestUnlockDialog : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        GlobalAccess::configure(testConfig(dir_.path()));
-        QCoro::waitFor(GlobalAccess::rsys().load());
+        QCoro::waitFor(testContext().load());
         QVERIFY(QCoro::waitFor(
-            GlobalAccess::rsys().localSettings().setUnlockPassword(QStringLiteral("tulip"))));
+            testContext().localSettings().setUnlockPassword(QStringLiteral("tulip"))));
     }
     void init() {
         screen_ = std::make_unique<QWidget>();
@@ -36,7 +35,7 @@ private Q_SLOTS:
         ScreenArea::mark(screen_.get());
         navigator_ = new ZelvoNavigator(screen_.get());
         navigator_->resize(screen_->size());
-        page_ = new DashboardPage;
+        page_ = new DashboardPage(testContext());
         navigator_->push(page_);
         screen_->show();
         QTRY_VERIFY(page_->findChild<DisplayLogo*>());
@@ -46,7 +45,7 @@ private Q_SLOTS:
     void cleanup() {
         screen_.reset();
         ZelvoPageController::clearPages();
-        GlobalAccess::rsys().cells().clear();
+        testContext().cells().clear();
     }
 
     // Only a long press on the maker's logo asks for the password.
@@ -101,7 +100,7 @@ private Q_SLOTS:
     // An empty entry never unlocks, not even when the stored password is an
     // empty text.
     void emptyEntryNeverUnlocks() {
-        LocalSettings& settings = GlobalAccess::rsys().localSettings();
+        LocalSettings& settings = testContext().localSettings();
         QVERIFY(QCoro::waitFor(settings.setUnlockPassword(QString())));
         for (const bool byButton : {false, true}) {
             unlock()->open();
@@ -146,8 +145,6 @@ private:
         ModalOverlay* overlay = unlock()->dialog();
         return overlay ? overlay->findChild<ZelvoButton*>() : nullptr;
     }
-
-    QTemporaryDir dir_;
     std::unique_ptr<QWidget> screen_;
     ZelvoNavigator* navigator_ = nullptr;
     DashboardPage* page_ = nullptr;

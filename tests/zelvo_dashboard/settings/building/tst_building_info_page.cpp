@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "controls/std_icon_button.h"
 #include "controls/std_switch.h"
 #include "controls/zelvo_free_form_input.h"
@@ -15,7 +16,6 @@
 #include "settings/building/image_select_box.h"
 #include "sim_app.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
@@ -112,6 +112,7 @@ private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
         initWidgetTests();
+        testContext().serveWidgetKit();
         QVERIFY(fixture_.startSim());
         store_ = std::make_unique<DocumentStore>(fixture_.sim().stateDir());
         const std::optional<Json> demo = store_->readDocument(documentName);
@@ -128,8 +129,8 @@ private Q_SLOTS:
     void init() {
         const auto controller = fixture_.controller();
         QVERIFY(SessionFixture::login(*controller));
-        QCoro::waitFor(GlobalAccess::rsys().setTimeFormat(24));
-        QVERIFY(QCoro::waitFor(GlobalAccess::rsys().localSettings().setUnlockPassword(password)));
+        QCoro::waitFor(testContext().localSettings().setTimeFormat(24));
+        QVERIFY(QCoro::waitFor(testContext().localSettings().setUnlockPassword(password)));
         chooser_->next.reset();
         chooser_->asked = 0;
     }
@@ -219,11 +220,10 @@ private Q_SLOTS:
             QVERIFY(store_->saveDocument(documentName, document));
         }
         if (controllerInfo == Json("sim")) {
-            controllerInfo =
-                QCoro::waitFor(GlobalAccess::rsys().current()->api().getControllerInfo());
+            controllerInfo = QCoro::waitFor(testContext().current()->api().getControllerInfo());
         }
         if (!controllerInfo.is_null()) {
-            GlobalAccess::rsys().cells().publish(CellName::controllerInfo, controllerInfo);
+            testContext().cells().publish(CellName::controllerInfo, controllerInfo);
         }
         PageHost host;
         BuildingInfoPage* page = open(host);
@@ -341,8 +341,8 @@ private Q_SLOTS:
             ZelvoIcons::sceneIconMap().value(QStringLiteral("DefaultScene.png")).toStdString());
         QCOMPARE(*store_->loadImage(imageName(BuildingInfoPage::Logo)), storedValue(logo));
         QCOMPARE(*store_->loadImage(imageName(BuildingInfoPage::Cert1)), demoImages_.at(1));
-        QCOMPARE(GlobalAccess::rsys().getTimeFormat(), 12);
-        QCOMPARE(QCoro::waitFor(GlobalAccess::rsys().localSettings().unlockPassword()),
+        QCOMPARE(testContext().localSettings().timeFormat(), 12);
+        QCOMPARE(QCoro::waitFor(testContext().localSettings().unlockPassword()),
                  std::optional<QString>(QStringLiteral("lily")));
     }
 
@@ -500,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(page->floorSize()->value(), floorSize);
         QCOMPARE(dumped(store_->readDocument(documentName)), dumped(demo_));
         QCOMPARE(*store_->loadImage(imageName(BuildingInfoPage::Logo)), demoImages_.at(0));
-        QCOMPARE(GlobalAccess::rsys().getTimeFormat(), 24);
+        QCOMPARE(testContext().localSettings().timeFormat(), 24);
     }
 
     // An empty floor size is not refused: it is saved as "".
@@ -547,9 +547,9 @@ private Q_SLOTS:
         QVERIFY(!page->isWaiting());
         QCOMPARE(page->input(QStringLiteral("building_name"))->text(), QStringLiteral("Quay"));
         QVERIFY(!page->clockSwitch()->isOn());
-        QCOMPARE(GlobalAccess::rsys().getTimeFormat(), timeFormat);
+        QCOMPARE(testContext().localSettings().timeFormat(), timeFormat);
         QCOMPARE(dumped(store_->readDocument(documentName)), dumped(demo_));
-        QCOMPARE(QCoro::waitFor(GlobalAccess::rsys().localSettings().unlockPassword()),
+        QCOMPARE(QCoro::waitFor(testContext().localSettings().unlockPassword()),
                  std::optional<QString>(password));
 
         // Once the controller takes it again, the same edits go through. An
@@ -582,7 +582,7 @@ private Q_SLOTS:
         QCoro::waitFor(std::move(saving));
         QCOMPARE(JsonValue::text(*store_->readDocument(documentName), "name"),
                  QStringLiteral("Quay"));
-        QCOMPARE(QCoro::waitFor(GlobalAccess::rsys().localSettings().unlockPassword()),
+        QCOMPARE(QCoro::waitFor(testContext().localSettings().unlockPassword()),
                  std::optional<QString>(QStringLiteral("lily")));
     }
 
@@ -713,7 +713,7 @@ private Q_SLOTS:
 
 private:
     BuildingInfoPage* open(PageHost& host) {
-        auto* page = new BuildingInfoPage(password, chooser_);
+        auto* page = new BuildingInfoPage(testContext(), password, chooser_);
         return host.show(page) ? page : nullptr;
     }
 

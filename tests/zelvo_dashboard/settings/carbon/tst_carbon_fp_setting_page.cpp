@@ -1,10 +1,10 @@
+#include "app_context_fixture.h"
 #include "controls/zelvo_text_input.h"
 #include "dialogs/zelvo_dialog.h"
 #include "editor_fixture.h"
 #include "page_host_fixture.h"
 #include "settings/carbon/carbon_fp_setting_page.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "tiles/parts/donut_chart_tile_widget.h"
 #include "tiles/parts/graph_tile_data.h"
 #include "tiles/parts/line_graph_tile_widget.h"
@@ -68,6 +68,7 @@ private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
         initWidgetTests();
+        testContext().serveWidgetKit();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }
@@ -98,7 +99,7 @@ private Q_SLOTS:
                       {"2", Json{{"name", "Scope 2"}, {"data", Json::array({5, 4, 3, 2, 1})}}}}}}));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new CarbonFpSettingPage;
+        auto* page = new CarbonFpSettingPage(testContext());
         QVERIFY(host.show(page));
         QCOMPARE(page->years(), shownYears);
         QCOMPARE(page->levelCount(), 2);
@@ -113,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.store(carbonDocument, Json::object()));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new CarbonFpSettingPage;
+        auto* page = new CarbonFpSettingPage(testContext());
         QVERIFY(host.show(page));
         QCOMPARE(page->levelCount(), 1);
         QVERIFY(page->table()->nameInput(1));
@@ -138,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.store(carbonDocument, lettered(4)));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new CarbonFpSettingPage;
+        auto* page = new CarbonFpSettingPage(testContext());
         QVERIFY(host.show(page));
         for (int count = 5; count <= 6; ++count) {
             QWidget* add = page->table()->addButton();
@@ -161,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.store(carbonDocument, lettered(4)));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new CarbonFpSettingPage;
+        auto* page = new CarbonFpSettingPage(testContext());
         QVERIFY(host.show(page));
         QWidget* remove = page->table()->deleteButton(2);
         QTest::mouseClick(remove, Qt::LeftButton, {}, remove->rect().center());
@@ -195,7 +196,7 @@ private Q_SLOTS:
         QFETCH(QString, kept);
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new CarbonFpSettingPage;
+        auto* page = new CarbonFpSettingPage(testContext());
         QVERIFY(host.show(page));
         QLineEdit* edit = page->table()->valueInput(1, 2)->lineEdit();
         edit->clear();
@@ -213,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.store(carbonDocument, document));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new CarbonFpSettingPage;
+        auto* page = new CarbonFpSettingPage(testContext());
         QVERIFY(host.show(page));
         QCOMPARE(page->levelCount(), CarbonLevelTable::maxLevels);
         QCOMPARE(page->name(1)->value(), QStringLiteral("Level nu"));
@@ -231,7 +232,7 @@ private Q_SLOTS:
     void nameLength() {
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new CarbonFpSettingPage;
+        auto* page = new CarbonFpSettingPage(testContext());
         QVERIFY(host.show(page));
         QLineEdit* edit = page->table()->nameInput(1)->lineEdit();
         edit->clear();
@@ -244,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.store(carbonDocument, lettered(2)));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new CarbonFpSettingPage;
+        auto* page = new CarbonFpSettingPage(testContext());
         QVERIFY(host.show(page));
         page->value(2, 1)->set(QStringLiteral("1e"));
         auto previewing = page->preview();
@@ -277,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.store(carbonDocument, lettered(levels)));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new CarbonFpSettingPage;
+        auto* page = new CarbonFpSettingPage(testContext());
         QVERIFY(host.show(page));
         QVERIFY(!page->previewArea()->isVisible());
         QVERIFY(QCoro::waitFor(page->preview()));
@@ -308,7 +309,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.store(carbonDocument, old));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new CarbonFpSettingPage;
+        auto* page = new CarbonFpSettingPage(testContext());
         QVERIFY(host.show(page));
         page->addLevel();
         page->name(2)->set(QStringLiteral("Waste"));
@@ -325,7 +326,7 @@ private Q_SLOTS:
             {"years", Json::array({"2020", "2021", "2022", "2023", "2024"})}};
         QVERIFY(fixture_.stored(carbonDocument) == expected);
         const JsonSnapshot published =
-            GlobalAccess::rsys().cells().jsonCell(CellName::carbonSettings)->value();
+            testContext().cells().jsonCell(CellName::carbonSettings)->value();
         QVERIFY(published && *published == expected);
         QVERIFY(!ZelvoPageController::instance().top());
     }

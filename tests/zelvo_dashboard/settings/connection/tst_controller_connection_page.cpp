@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "console_capture_fixture.h"
 #include "controls/zelvo_button.h"
 #include "controls/zelvo_text_button.h"
@@ -16,7 +17,6 @@
 #include "sim_app.h"
 #include "startup/start_page.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "style/words.h"
 #include "widget_fixture.h"
 
@@ -38,7 +38,7 @@ QString dialogText(QWidget* screen) {
 }
 
 Json storedRecord(const QString& mac) {
-    const Json& stored = GlobalAccess::rsys().localSettings().controllers();
+    const Json& stored = testContext().localSettings().controllers();
     const std::string key = mac.toStdString();
     return stored.contains(key) ? stored.at(key) : Json();
 }
@@ -55,6 +55,7 @@ private Q_SLOTS:
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         SessionFixture::setUpProcess();
         initWidgetTests();
+        testContext().serveWidgetKit();
         const ControllerPorts& ports = ControllerPorts::current();
         // Discovery on loopback: no datagram leaves this machine, and the
         // dashboard's request socket does not share the responder's port.
@@ -68,7 +69,7 @@ private Q_SLOTS:
         screen_.show();
     }
     void init() {
-        hub_ = new SettingPage;
+        hub_ = new SettingPage(testContext());
         navigator_->replaceAll(hub_);
         QTRY_VERIFY(hub_->entry(QStringLiteral("ctrl")));
         hub_->entry(QStringLiteral("ctrl"))->click();
@@ -191,7 +192,7 @@ private Q_SLOTS:
             });
         };
         QTRY_VERIFY(!loginDialogOpen());
-        QCOMPARE(GlobalAccess::rsys().localSettings().selectedMac(), mac_);
+        QCOMPARE(testContext().localSettings().selectedMac(), mac_);
         QVERIFY(storedRecord(mac_)["user"] == "demo");
         const QStringList lines = console_.lines(QStringLiteral("LOGIN WITH: "));
         QCOMPARE(lines.size(), 1);
@@ -204,7 +205,7 @@ private Q_SLOTS:
     void refusedAccountKeepsThePreviousLogin() {
         fixture_.controller(); // demo / demo stored and selected
         SessionFixture::endSession();
-        LocalSettings& local = GlobalAccess::rsys().localSettings();
+        LocalSettings& local = testContext().localSettings();
         QCoro::waitFor(local.updateControllerInfo(Json{{"macaddr", "EE"}, {"model", "MX4"}}));
         QCoro::waitFor(local.updateLoginInfo(QStringLiteral("front"), QStringLiteral("desk")));
         const Json before = local.controllers();
@@ -237,7 +238,7 @@ private Q_SLOTS:
 
         QVERIFY(page_->loginDialog());
         QVERIFY(!page_->isWaiting());
-        QCOMPARE(GlobalAccess::rsys().localSettings().selectedMac(), mac_);
+        QCOMPARE(testContext().localSettings().selectedMac(), mac_);
         QVERIFY(storedRecord(mac_)["passwd"] == "demo");
         QCOMPARE(ZelvoPageController::instance().top(), page_.data());
     }

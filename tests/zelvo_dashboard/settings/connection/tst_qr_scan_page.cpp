@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "console_capture_fixture.h"
 #include "controls/progress_spinner.h"
 #include "controls/std_icon_button.h"
@@ -54,6 +55,7 @@ private Q_SLOTS:
         installation.webCaFile = fixture_.sim().webAuthorityFile();
         SessionFixture::setUpProcess(installation);
         initWidgetTests();
+        testContext().serveWidgetKit();
         screen_.resize(1920, 1080);
         ScreenArea::mark(&screen_);
         navigator_ = new ZelvoNavigator(&screen_);
@@ -113,7 +115,7 @@ private Q_SLOTS:
         QFETCH(QString, pageTitle);
         QFETCH(QString, titleKey);
         QFETCH(QString, messageKey);
-        auto* page = new QrScanPage(fromImage, {}, scratch_.path());
+        auto* page = new QrScanPage(testContext(), fromImage, {}, scratch_.path());
         navigator_->push(page);
         QTRY_VERIFY(page->webView());
         QrWebView* view = page->webView();
@@ -176,7 +178,7 @@ private Q_SLOTS:
         bool browserGoneFirst = false;
         QPointer<QrScanPage> page;
         page = new QrScanPage(
-            false,
+            testContext(), false,
             [&](const Json& controllers) {
                 ++calls;
                 received = controllers;
@@ -214,7 +216,7 @@ private Q_SLOTS:
         QSKIP("reads /proc/self/maps");
 #endif
         QTemporaryDir downloads;
-        auto* hub = new SettingPage;
+        auto* hub = new SettingPage(testContext());
         navigator_->replaceAll(hub);
         QTRY_VERIFY(hub->entry(QStringLiteral("ctrl")));
         hub->entry(QStringLiteral("ctrl"))->click();
@@ -261,7 +263,7 @@ private Q_SLOTS:
         const ConsoleCapture console;
         QTemporaryDir downloads;
         fixture_.command(QStringLiteral("qr-scan ") + offer);
-        auto* page = new QrScanPage(false, {}, downloads.path());
+        auto* page = new QrScanPage(testContext(), false, {}, downloads.path());
         navigator_->push(page);
         QTRY_COMPARE_WITH_TIMEOUT(console.lines(QStringLiteral("QR browser: refused")).size(), 1,
                                   browserWait);
@@ -337,8 +339,8 @@ private Q_SLOTS:
 
 private:
     QrWebView::WebHost webHost() const {
-        return {GlobalAccess::rsys().installation().webHost,
-                GlobalAccess::rsys().installation().webCaFile, scratch_.path()};
+        return {testContext().installation().webHost, testContext().installation().webCaFile,
+                scratch_.path()};
     }
 
     QTemporaryDir scratch_;

@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "controls/toggle_switch.h"
 #include "controls/zelvo_text_input.h"
 #include "dialogs/zelvo_dialog.h"
@@ -8,7 +9,6 @@
 #include "settings/parts/meter_selection.h"
 #include "settings/parts/selected_meter_list.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/words.h"
 
 #include <QAbstractButton>
@@ -29,6 +29,7 @@ private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
         initWidgetTests();
+        testContext().serveWidgetKit();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }
@@ -38,7 +39,7 @@ private Q_SLOTS:
     void opensWithTheDocument() {
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new EnergySettingPage;
+        auto* page = new EnergySettingPage(testContext());
         QVERIFY(host.show(page));
         QCOMPARE(page->meterList()->names(),
                  QStringList({QStringLiteral("Tower A"), QStringLiteral("Chiller plant"),
@@ -57,7 +58,7 @@ private Q_SLOTS:
             fixture_.store(energyDocument, Json{{"meter", Json::array()}, {"eui_period", "5"}}));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new EnergySettingPage;
+        auto* page = new EnergySettingPage(testContext());
         QVERIFY(host.show(page));
         QVERIFY(page->meterList()->names().isEmpty());
         QCOMPARE(page->excellent()->value(), QStringLiteral("142"));
@@ -71,7 +72,7 @@ private Q_SLOTS:
     void thresholdInputsTakeFiveDigits() {
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new EnergySettingPage;
+        auto* page = new EnergySettingPage(testContext());
         QVERIFY(host.show(page));
         auto* excellent =
             page->findChild<QWidget*>(QStringLiteral("excellent"))->findChild<ZelvoTextInput*>();
@@ -88,7 +89,7 @@ private Q_SLOTS:
                  {"eui_rating_threshold", Json{{"excellent", 1234567}, {"good", "98765432"}}}}));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new EnergySettingPage;
+        auto* page = new EnergySettingPage(testContext());
         QVERIFY(host.show(page));
         QCOMPARE(page->excellent()->value(), QStringLiteral("12345"));
         QCOMPARE(page->good()->value(), QStringLiteral("98765"));
@@ -121,7 +122,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.login());
         const Json before = fixture_.stored(energyDocument);
         PageHost host;
-        auto* page = new EnergySettingPage;
+        auto* page = new EnergySettingPage(testContext());
         QVERIFY(host.show(page));
         EditorFixture::type(
             page->findChild<QWidget*>(QStringLiteral("excellent"))->findChild<ZelvoTextInput*>(),
@@ -153,10 +154,10 @@ private Q_SLOTS:
         document["eui_display"] = Json{{"1", true}, {"4", false}};
         QVERIFY(fixture_.store(energyDocument, document));
         QVERIFY(fixture_.login());
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         const JsonSnapshot published = access.cells().jsonCell(CellName::energySettings)->value();
         PageHost host;
-        auto* page = new EnergySettingPage;
+        auto* page = new EnergySettingPage(testContext());
         QVERIFY(host.show(page));
 
         auto choosing = page->chooseMeters();
@@ -210,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.store(energyDocument, document));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new EnergySettingPage;
+        auto* page = new EnergySettingPage(testContext());
         QVERIFY(host.show(page));
         QCOMPARE(page->meterList()->names(), QStringList{QStringLiteral("Chiller plant")});
         if (openSheet) {
@@ -243,7 +244,7 @@ private Q_SLOTS:
         QFETCH(QString, saved);
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new EnergySettingPage;
+        auto* page = new EnergySettingPage(testContext());
         QVERIFY(host.show(page));
         auto* toggle = page->findChild<ToggleSwitch*>();
         QTest::mouseClick(toggle, Qt::LeftButton, {},
@@ -279,7 +280,7 @@ private Q_SLOTS:
             fixture_.store(energyDocument, Json{{"meter", Json::array()}, {"eui_period", period}}));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new EnergySettingPage;
+        auto* page = new EnergySettingPage(testContext());
         QVERIFY(host.show(page));
         auto result = page->save();
         QCOMPARE(EditorFixture::answer(host.screen()), EditorFixture::messageText("succeed"));
@@ -293,7 +294,7 @@ private Q_SLOTS:
         fixture_.session().command(QStringLiteral("ng get_point_list"));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new EnergySettingPage;
+        auto* page = new EnergySettingPage(testContext());
         QVERIFY(host.show(page));
         QVERIFY(page->meterList()->names().isEmpty());
         auto choosing = page->chooseMeters();

@@ -1,8 +1,8 @@
+#include "app_context_fixture.h"
 #include "controls/selectable_list.h"
 #include "page/app_bar.h"
 #include "page_host_fixture.h"
 #include "settings/hub/language_page.h"
-#include "state/global_access.h"
 #include "style/words.h"
 
 #include <QCoro/QCoroTask>
@@ -13,9 +13,12 @@ class TestLanguagePage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
     void init() {
-        QCoro::waitFor(GlobalAccess::rsys().setLang(QStringLiteral("EN")));
+        QCoro::waitFor(testContext().setLang(QStringLiteral("EN")));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
     void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
@@ -23,11 +26,11 @@ private Q_SLOTS:
     // Every supported language in the table's order, by its own name; the
     // stored one is selected.
     void listsTheLanguages() {
-        QCoro::waitFor(GlobalAccess::rsys().setLang(QStringLiteral("VN")));
+        QCoro::waitFor(testContext().setLang(QStringLiteral("VN")));
         PageHost host;
-        auto* page = new LanguagePage(host.host()->refreshCell());
+        auto* page = new LanguagePage(testContext(), host.host()->refreshCell());
         QVERIFY(host.show(page));
-        const auto& languages = GlobalAccess::supportedLanguages();
+        const auto& languages = StringTable::languageNames();
         QCOMPARE(page->list()->rows().size(), languages.size());
         for (int index = 0; index < languages.size(); ++index) {
             const SelectableListItem* row = page->list()->rows().at(index);
@@ -62,15 +65,15 @@ private Q_SLOTS:
         QFETCH(QString, march);
         QFETCH(QString, number);
         PageHost host;
-        auto* page = new LanguagePage(host.host()->refreshCell());
+        auto* page = new LanguagePage(testContext(), host.host()->refreshCell());
         QVERIFY(host.show(page));
         QCOMPARE(page->appBar()->title(), QStringLiteral("Select Language"));
         const qint64 hubBefore = host.host()->refreshCell()->value();
 
         QTest::mouseClick(page->list()->row(code), Qt::LeftButton);
 
-        QCOMPARE(GlobalAccess::rsys().stringTable().lang(), code);
-        QCOMPARE(GlobalAccess::rsys().localSettings().lang(), std::optional<QString>(code));
+        QCOMPARE(testContext().stringTable().lang(), code);
+        QCOMPARE(testContext().localSettings().lang(), std::optional<QString>(code));
         QVERIFY(host.host()->refreshCell()->value() != hubBefore);
         QTRY_COMPARE(page->appBar()->title(), title);
         QVERIFY(page->list()->row(code)->isSelected());

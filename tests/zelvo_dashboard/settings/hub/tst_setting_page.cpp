@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "console_capture_fixture.h"
 #include "controls/selectable_list.h"
 #include "controls/zelvo_text_button.h"
@@ -15,7 +16,6 @@
 #include "startup/start_page.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 #include "style/words.h"
 #include "widget_fixture.h"
@@ -53,6 +53,7 @@ private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
         initWidgetTests();
+        testContext().serveWidgetKit();
         QVERIFY(fixture_.startSim({QStringLiteral("--time-interval"), QStringLiteral("0")}));
         navigator_ = screen_.navigator();
         screen_.show();
@@ -64,7 +65,7 @@ private Q_SLOTS:
     }
 
     void withoutControllerFiveEntries() {
-        auto* hub = new SettingPage;
+        auto* hub = new SettingPage(testContext());
         navigator_->replaceAll(hub);
         QTRY_COMPARE(hub->shownEntries(), alwaysShown);
         QVERIFY(hub->disconnectedIcon()->isVisible());
@@ -76,7 +77,7 @@ private Q_SLOTS:
 
     // A language chosen on its page relabels the hub at once.
     void languageRelabelsTheHub() {
-        auto* hub = new SettingPage;
+        auto* hub = new SettingPage(testContext());
         navigator_->replaceAll(hub);
         QTRY_VERIFY(hub->entry(QStringLiteral("exit")));
         const QString english = hub->entry(QStringLiteral("exit"))->shownLabel();
@@ -96,7 +97,7 @@ private Q_SLOTS:
     void followsTheConnection() {
         const auto controller = fixture_.controller();
         QVERIFY(SessionFixture::login(*controller));
-        auto* hub = new SettingPage;
+        auto* hub = new SettingPage(testContext());
         navigator_->replaceAll(hub);
         QTRY_COMPARE(hub->shownEntries(), allEntries);
         QVERIFY(hub->infoButton()->isVisible());
@@ -122,7 +123,7 @@ private Q_SLOTS:
             qScopeGuard([] { SessionTimings::setScale(SessionFixture::timingScale); });
         const int wait = int(SessionTimings::preparation().count()) * 3 + 10'000;
         const auto controller = fixture_.controller();
-        auto* hub = new SettingPage;
+        auto* hub = new SettingPage(testContext());
         navigator_->replaceAll(hub);
         QCoro::connect(controller->login(QStringLiteral("demo"), QStringLiteral("demo")), hub,
                        [](bool) {});
@@ -136,9 +137,9 @@ private Q_SLOTS:
     void controllerDialogShowsItsDescription() {
         const auto controller = fixture_.controller();
         QVERIFY(SessionFixture::login(*controller));
-        GlobalAccess::rsys().cells().publish(CellName::controllerInfo,
-                                             Json{{"name", "Harbourside"}, {"location", "Pier 7"}});
-        auto* hub = new SettingPage;
+        testContext().cells().publish(CellName::controllerInfo,
+                                      Json{{"name", "Harbourside"}, {"location", "Pier 7"}});
+        auto* hub = new SettingPage(testContext());
         navigator_->replaceAll(hub);
         QTRY_VERIFY(hub->infoButton()->isVisible());
         ModalOverlay* dialog = hub->showControllerDialog();
@@ -152,8 +153,8 @@ private Q_SLOTS:
         dialog->finish();
 
         // A floor area given as a number reads as the header reads it.
-        GlobalAccess::rsys().cells().publish(CellName::controllerInfo,
-                                             Json{{"name", "Harbourside"}, {"size", 1500.5}});
+        testContext().cells().publish(CellName::controllerInfo,
+                                      Json{{"name", "Harbourside"}, {"size", 1500.5}});
         dialog = hub->showControllerDialog();
         QCOMPARE(dialog->panel()->findChild<QLabel*>(QStringLiteral("floor_size"))->text(),
                  QStringLiteral("1500.5"));
@@ -178,12 +179,12 @@ private Q_SLOTS:
                 stored.write(storedLayout);
             }
         });
-        GlobalAccess::rsys().cells().clear();
+        testContext().cells().clear();
         const auto controller = fixture_.controller();
         QVERIFY(SessionFixture::login(*controller));
         QVERIFY(QCoro::waitFor(
-            GlobalAccess::rsys().localSettings().setUnlockPassword(QStringLiteral("orchid"))));
-        auto* hub = new SettingPage;
+            testContext().localSettings().setUnlockPassword(QStringLiteral("orchid"))));
+        auto* hub = new SettingPage(testContext());
         navigator_->replaceAll(hub);
         QTRY_VERIFY(hub->entry(QStringLiteral("building_info")) &&
                     hub->entry(QStringLiteral("building_info"))->isVisible());
@@ -192,11 +193,10 @@ private Q_SLOTS:
         auto* building = qobject_cast<BuildingInfoPage*>(ZelvoPageController::instance().top());
         QCOMPARE(building->unlockPassword()->value(), QStringLiteral("orchid"));
 
-        QVERIFY(!GlobalAccess::rsys().cells().find(QString(CellName::layoutSettings)));
+        QVERIFY(!testContext().cells().find(QString(CellName::layoutSettings)));
         hub->entry(QStringLiteral("layout_pattern"))->click();
         QTRY_VERIFY(qobject_cast<LayoutEditPage*>(ZelvoPageController::instance().top()));
-        const auto layout =
-            GlobalAccess::rsys().cells().jsonCell(QString(CellName::layoutSettings));
+        const auto layout = testContext().cells().jsonCell(QString(CellName::layoutSettings));
         QVERIFY(layout->value() && layout->value()->empty());
         auto* editor = qobject_cast<LayoutEditPage*>(ZelvoPageController::instance().top());
         QCOMPARE(editor->pattern(), QString(LayoutEditPage::defaultPattern));
@@ -205,16 +205,16 @@ private Q_SLOTS:
     // The installation's default unlock password is known to every installer:
     // the hub says so until it is changed.
     void warnsOfTheDefaultUnlockPassword() {
-        LocalSettings& settings = GlobalAccess::rsys().localSettings();
-        const QString initial = GlobalAccess::rsys().installation().initialUnlockPassword;
+        LocalSettings& settings = testContext().localSettings();
+        const QString initial = testContext().installation().initialUnlockPassword;
         QVERIFY(QCoro::waitFor(settings.setUnlockPassword(initial)));
-        auto* hub = new SettingPage;
+        auto* hub = new SettingPage(testContext());
         navigator_->replaceAll(hub);
         QTRY_VERIFY(hub->defaultPasswordWarning()->isVisible());
         QCOMPARE(hub->defaultPasswordWarning()->text(),
                  word(QStringLiteral("default_unlock_passwd")));
         QVERIFY(QCoro::waitFor(settings.setUnlockPassword(QStringLiteral("lotus"))));
-        hub = new SettingPage;
+        hub = new SettingPage(testContext());
         navigator_->replaceAll(hub);
         QTRY_VERIFY(hub->entry(QStringLiteral("exit"))->isVisible());
         QTest::qWait(100);
@@ -225,9 +225,8 @@ private Q_SLOTS:
     void refusedExitAndRestart() {
         const auto controller = fixture_.controller();
         QVERIFY(SessionFixture::login(*controller));
-        GlobalAccess::rsys().cells().publish(CellName::controllerInfo,
-                                             Json{{"name", "Harbourside"}});
-        auto* hub = new SettingPage;
+        testContext().cells().publish(CellName::controllerInfo, Json{{"name", "Harbourside"}});
+        auto* hub = new SettingPage(testContext());
         navigator_->replaceAll(hub);
         QTRY_COMPARE(hub->shownEntries(), allEntries);
 
@@ -236,12 +235,12 @@ private Q_SLOTS:
         QTest::keyClick(ModalOverlay::openOn(screen_.screen()).constFirst(), Qt::Key_Escape);
         QTRY_VERIFY(ModalOverlay::openOn(screen_.screen()).isEmpty());
         QCOMPARE(navigator_->top(), hub);
-        QVERIFY(GlobalAccess::rsys().cells().find(QString(CellName::controllerInfo)));
+        QVERIFY(testContext().cells().find(QString(CellName::controllerInfo)));
 
         hub->entry(QStringLiteral("restart"))->click();
         QTRY_VERIFY(qobject_cast<StartPage*>(navigator_->top()));
         QCOMPARE(navigator_->count(), 1);
-        QVERIFY(!GlobalAccess::rsys().cells().find(QString(CellName::controllerInfo)));
+        QVERIFY(!testContext().cells().find(QString(CellName::controllerInfo)));
     }
 
 private:

@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "settings/layout/button_period.h"
 #include "style/zelvo_colors.h"
 
@@ -10,7 +11,10 @@ class TestButtonPeriod : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
 
     // A flat blue pill with a white label; its font, padding and fixed width
     // follow the screen width.

@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "controls/std_icon_button.h"
 #include "controls/std_switch.h"
 #include "controls/zelvo_button.h"
@@ -17,7 +18,6 @@
 #include "settings/layout/tile_class_edit.h"
 #include "sim_app.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/words.h"
 #include "tiles/layout/layout_pattern_maker.h"
 #include "tiles/parts/live_tile_card.h"
@@ -73,6 +73,7 @@ private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
         initWidgetTests();
+        testContext().serveWidgetKit();
         QVERIFY(fixture_.startSim());
         store_ = std::make_unique<DocumentStore>(fixture_.sim().stateDir());
         demoLayout_ = store_->readDocument(layoutName).value_or(Json());
@@ -85,8 +86,7 @@ private Q_SLOTS:
         QVERIFY(SessionFixture::login(*controller));
         const QStringList rooms = QCoro::waitFor(controller->api().loadRoomIaqData());
         QVERIFY(!rooms.isEmpty());
-        GlobalAccess::rsys().cells().set(QString(CellName::hwbIaq),
-                                         StateCell<QStringList>::of(rooms));
+        testContext().cells().set(QString(CellName::hwbIaq), StateCell<QStringList>::of(rooms));
         host_ = std::make_unique<PageHost>();
     }
 
@@ -138,10 +138,11 @@ private Q_SLOTS:
         QFETCH(QStringList, categories);
         QFETCH(QStringList, periods);
         if (!saved.isEmpty()) {
-            GlobalAccess::rsys().cells().publish(QString(CellName::layoutSettings),
-                                                 *JsonText::parse(saved));
+            testContext().cells().publish(QString(CellName::layoutSettings),
+                                          *JsonText::parse(saved));
         }
-        auto* page = handed.isEmpty() ? new LayoutEditPage : new LayoutEditPage(handed);
+        auto* page = handed.isEmpty() ? new LayoutEditPage(testContext())
+                                      : new LayoutEditPage(testContext(), handed);
         QVERIFY(host_->show(page));
         QCOMPARE(page->pattern(), pattern);
         QCOMPARE(JsonValue::text(page->layoutDocument(), "pattern"), pattern);
@@ -195,7 +196,7 @@ private Q_SLOTS:
         QFETCH(QString, period);
         QFETCH(QString, checkedPeriod);
         QFETCH(bool, elsewhere);
-        auto* page = new LayoutEditPage(QStringLiteral("t401"));
+        auto* page = new LayoutEditPage(testContext(), QStringLiteral("t401"));
         QVERIFY(host_->show(page));
         SelectCategoryPage* sheet = openSheet(page, 2);
         QVERIFY(sheet);
@@ -220,7 +221,7 @@ private Q_SLOTS:
 
     // Closing the sheet without a choice leaves the tile empty.
     void closedSheetLeavesTileEmpty() {
-        auto* page = new LayoutEditPage;
+        auto* page = new LayoutEditPage(testContext());
         QVERIFY(host_->show(page));
         QCOMPARE(page->tile(3)->category(), QStringLiteral("carbon_fp"));
         SelectCategoryPage* sheet = openSheet(page, 3);
@@ -298,7 +299,7 @@ private Q_SLOTS:
         QFETCH(int, position);
         QFETCH(QString, category);
         QFETCH(bool, allowed);
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         const Json value = *JsonText::parse(document);
         if (cell == CellName::hwbIaq) {
             QStringList keys;
@@ -309,7 +310,7 @@ private Q_SLOTS:
         } else {
             access.cells().publish(cell, value);
         }
-        auto* page = new LayoutEditPage(pattern);
+        auto* page = new LayoutEditPage(testContext(), pattern);
         QVERIFY(host_->show(page));
         SelectCategoryPage* sheet = openSheet(page, position);
         QVERIFY(sheet);
@@ -336,7 +337,7 @@ private Q_SLOTS:
 
     void euiDialogOnWideTile() {
         QFETCH(QString, answer);
-        auto* page = new LayoutEditPage(QStringLiteral("t402"));
+        auto* page = new LayoutEditPage(testContext(), QStringLiteral("t402"));
         QVERIFY(host_->show(page));
         // "Done" closes the sheet as well: it may be gone after the dialog.
         const QPointer<SelectCategoryPage> sheet = openSheet(page, 1);
@@ -396,8 +397,8 @@ private Q_SLOTS:
         const std::string key = std::to_string(position);
         Json energy = demoEnergy_;
         energy["eui_display"] = Json{{key, !shown}};
-        GlobalAccess::rsys().cells().publish(QString(CellName::energySettings), energy);
-        auto* page = new LayoutEditPage(pattern);
+        testContext().cells().publish(QString(CellName::energySettings), energy);
+        auto* page = new LayoutEditPage(testContext(), pattern);
         QVERIFY(host_->show(page));
         SelectCategoryPage* sheet = openSheet(page, position);
         QVERIFY(sheet);
@@ -414,7 +415,7 @@ private Q_SLOTS:
     // saved: the controller keeps the layout and the energy document, the
     // cells carry them, and the dashboard's next layout shows the new tiles.
     void savedLayoutReachesTheDashboard() {
-        auto* editor = new LayoutEditPage;
+        auto* editor = new LayoutEditPage(testContext());
         QVERIFY(host_->show(editor));
         QTest::mouseClick(editor->reselectButton(), Qt::LeftButton);
         auto* selection = qobject_cast<LayoutSelectPage*>(ZelvoPageController::instance().top());
@@ -464,11 +465,13 @@ private Q_SLOTS:
         QVERIFY(energy);
         QVERIFY((*energy)["meter"] == demoEnergy_["meter"]);
         QVERIFY((*energy)["eui_display"]["2"] == Json(true));
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         QVERIFY(*access.cells().jsonCell(QString(CellName::layoutSettings))->value() == layout);
         QVERIFY(*access.cells().jsonCell(QString(CellName::energySettings))->value() == *energy);
 
         LayoutPatternMaker::Options options;
+
+        options.context = &testContext();
         options.screenSize = QSize(1920, 1080);
         LayoutPatternMaker dashboard(TileDisplay::live, options);
         QCOMPARE(dashboard.categories(), QStringList({"water_ef", "energy_ef", "carbon_fp"}));
@@ -480,10 +483,10 @@ private Q_SLOTS:
     // A save the controller refuses shows "fail" and keeps the editor with
     // its choices; nothing is published; the next attempt can succeed.
     void refusedSaveKeepsTheEdits() {
-        GlobalAccess& access = GlobalAccess::rsys();
+        AppContext& access = testContext();
         const JsonSnapshot savedLayout =
             access.cells().jsonCell(QString(CellName::layoutSettings))->value();
-        auto* page = new LayoutEditPage(QStringLiteral("t401"));
+        auto* page = new LayoutEditPage(testContext(), QStringLiteral("t401"));
         QVERIFY(host_->show(page));
         SelectCategoryPage* sheet = openSheet(page, 2);
         QVERIFY(sheet);
@@ -513,9 +516,9 @@ private Q_SLOTS:
     void secondSaveFailsAfterTheFirst() {
         Json energy = demoEnergy_;
         energy["eui_display"] = Json{{"1", false}};
-        GlobalAccess::rsys().cells().publish(QString(CellName::energySettings), energy);
+        testContext().cells().publish(QString(CellName::energySettings), energy);
         QVERIFY(store_->saveDocument(energyName, energy));
-        auto* page = new LayoutEditPage(QStringLiteral("t401"));
+        auto* page = new LayoutEditPage(testContext(), QStringLiteral("t401"));
         QVERIFY(host_->show(page));
         SelectCategoryPage* sheet = openSheet(page, 1);
         QVERIFY(sheet);
@@ -544,8 +547,8 @@ private Q_SLOTS:
     // one) is not saved with the layout: the controller keeps its meters,
     // thresholds and period.
     void unloadedEnergyIsNotSaved() {
-        GlobalAccess::rsys().cells().publish(CellName::energySettings, Json::object());
-        auto* page = new LayoutEditPage(QStringLiteral("t401"));
+        testContext().cells().publish(CellName::energySettings, Json::object());
+        auto* page = new LayoutEditPage(testContext(), QStringLiteral("t401"));
         QVERIFY(host_->show(page));
         SelectCategoryPage* sheet = openSheet(page, 2);
         QVERIFY(sheet);

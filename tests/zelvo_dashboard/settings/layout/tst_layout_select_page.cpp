@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "controls/zelvo_button.h"
 #include "dialogs/modal_overlay.h"
 #include "dialogs/zelvo_popup_menu.h"
@@ -8,7 +9,6 @@
 #include "settings/layout/pattern_preview.h"
 #include "settings/layout/tile_class_edit.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/zelvo_colors.h"
 #include "tiles/layout/layout_pattern_maker.h"
 #include "widget_fixture.h"
@@ -52,10 +52,13 @@ class TestLayoutSelectPage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
 
     void init() {
-        GlobalAccess::rsys().cells().publish(
+        testContext().cells().publish(
             QString(CellName::layoutSettings),
             Json{{"pattern", "t403"}, {"positionData", {{"1", {{"cat", "carbon_fp"}}}}}});
         host_ = std::make_unique<PageHost>();
@@ -66,7 +69,7 @@ private Q_SLOTS:
             overlay->finish();
         }
         host_.reset();
-        GlobalAccess::rsys().cells().clear();
+        testContext().cells().clear();
     }
 
     // The page opens on the editor's pattern, "t401" when it had none.
@@ -91,7 +94,7 @@ private Q_SLOTS:
         QFETCH(QString, count);
         QFETCH(QString, selected);
         QFETCH(QStringList, previews);
-        auto* page = LayoutEditPage::chooser(handed);
+        auto* page = LayoutEditPage::chooser(testContext(), handed);
         QVERIFY(host_->show(page));
         QCOMPARE(page->tileCount()->value(), count);
         QCOMPARE(page->selectedPattern()->value(), selected);
@@ -117,7 +120,7 @@ private Q_SLOTS:
     void tileCountChoosesFirstPattern() {
         QFETCH(QString, count);
         QFETCH(QStringList, previews);
-        auto* page = LayoutEditPage::chooser(QStringLiteral("t404"));
+        auto* page = LayoutEditPage::chooser(testContext(), QStringLiteral("t404"));
         QVERIFY(host_->show(page));
         QTest::mouseClick(page->countMenu(), Qt::LeftButton);
         QTRY_VERIFY(page->countMenu()->openList());
@@ -137,7 +140,7 @@ private Q_SLOTS:
     // A tapped preview is the selection; "select" opens the editor on it with
     // every tile empty, whatever the saved layout holds.
     void selectOpensTheEditorEmpty() {
-        auto* page = LayoutEditPage::chooser(QStringLiteral("t401"));
+        auto* page = LayoutEditPage::chooser(testContext(), QStringLiteral("t401"));
         QVERIFY(host_->show(page));
         QTest::mouseClick(page->previews().at(2), Qt::LeftButton);
         QCOMPARE(page->selectedPattern()->value(), QStringLiteral("t403"));
@@ -157,7 +160,7 @@ private Q_SLOTS:
     // pattern the page was opened with; the editor's "reselect" comes back
     // here with its own pattern.
     void backAndReselect() {
-        auto* page = LayoutEditPage::chooser(QStringLiteral("t302"));
+        auto* page = LayoutEditPage::chooser(testContext(), QStringLiteral("t302"));
         QVERIFY(host_->show(page));
         QTest::mouseClick(page->previews().at(0), Qt::LeftButton);
         QTest::mouseClick(qobject_cast<QAbstractButton*>(page->backButton()), Qt::LeftButton);

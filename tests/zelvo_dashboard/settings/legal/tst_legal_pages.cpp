@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "page/app_bar.h"
 #include "page_host_fixture.h"
 #include "settings/legal/privacy_policy_page.h"
@@ -20,7 +21,10 @@ class TestLegalPages : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
 
     // Both texts come from the legal texts file: seven numbered sections,
     // defined terms quoted in bold before a plain meaning, and a body that

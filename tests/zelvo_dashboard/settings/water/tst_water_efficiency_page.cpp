@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "console_capture_fixture.h"
 #include "controls/zelvo_text_input.h"
 #include "dialogs/zelvo_dialog.h"
@@ -7,7 +8,6 @@
 #include "settings/parts/selected_meter_list.h"
 #include "settings/water/water_efficiency_page.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/words.h"
 
 #include <QCoro/QCoroTask>
@@ -32,6 +32,7 @@ private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
         initWidgetTests();
+        testContext().serveWidgetKit();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }
@@ -40,7 +41,7 @@ private Q_SLOTS:
     void opensWithTheDocument() {
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new WaterEfficiencyPage;
+        auto* page = new WaterEfficiencyPage(testContext());
         QVERIFY(host.show(page));
         QCOMPARE(
             page->meterList(Panel::Consumption)->names(),
@@ -56,7 +57,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.store(waterDocument, Json::object()));
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new WaterEfficiencyPage;
+        auto* page = new WaterEfficiencyPage(testContext());
         QVERIFY(host.show(page));
         QVERIFY(page->meterList(Panel::Consumption)->names().isEmpty());
         QVERIFY(page->meterList(Panel::Recycling)->names().isEmpty());
@@ -91,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.login());
         const Json before = fixture_.stored(waterDocument);
         PageHost host;
-        auto* page = new WaterEfficiencyPage;
+        auto* page = new WaterEfficiencyPage(testContext());
         QVERIFY(host.show(page));
         EditorFixture::type(input(page, "excellent"), excellent);
         EditorFixture::type(input(page, "good"), good);
@@ -113,7 +114,7 @@ private Q_SLOTS:
     void thresholdInputsTakeThreeDigits() {
         QVERIFY(fixture_.login());
         PageHost host;
-        auto* page = new WaterEfficiencyPage;
+        auto* page = new WaterEfficiencyPage(testContext());
         QVERIFY(host.show(page));
         EditorFixture::type(input(page, "good"), QStringLiteral("1-2345"));
         QCOMPARE(page->good()->value(), QStringLiteral("123"));
@@ -131,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(fixture_.login());
         ConsoleCapture console;
         PageHost host;
-        auto* page = new WaterEfficiencyPage;
+        auto* page = new WaterEfficiencyPage(testContext());
         QVERIFY(host.show(page));
 
         auto choosing = page->chooseMeters(Panel::Recycling);
@@ -175,7 +176,7 @@ private Q_SLOTS:
                             {"wr_rating_threshold", Json{{"excellent", 20}, {"good", 5}}}};
         QVERIFY(fixture_.stored(waterDocument) == expected);
         const JsonSnapshot published =
-            GlobalAccess::rsys().cells().jsonCell(CellName::waterSettings)->value();
+            testContext().cells().jsonCell(CellName::waterSettings)->value();
         QVERIFY(published && *published == expected);
         QCOMPARE(console.lines(QStringLiteral("waterSettings ")),
                  QStringList{QStringLiteral("waterSettings ") + JsonText::dumpText(expected)});

@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "tiles/air_quality/health_wb_rating.h"
 #include "tiles/air_quality/hwb_arc_painter.h"
 #include "tiles/air_quality/hwb_meter_handler.h"
@@ -83,7 +84,10 @@ class TestHealthWbRating : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
 
     void rate_data();
     void rate();

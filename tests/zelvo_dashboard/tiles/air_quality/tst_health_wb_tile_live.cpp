@@ -1,6 +1,6 @@
+#include "app_context_fixture.h"
 #include "controls/scrollable_display.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "tiles/air_quality/health_wb_tile_live.h"
 #include "tiles/air_quality/health_wb_view.h"
 #include "tiles/air_quality/hwb_meter.h"
@@ -13,7 +13,7 @@
 namespace {
 
 TileBodyRequest request(QSize cells, QSize screen = QSize(1920, 1080)) {
-    TileBodyRequest made;
+    TileBodyRequest made(testContext());
     made.category = QStringLiteral("health_wb");
     made.entry = Json{{"width", cells.width()}, {"height", cells.height()}, {"cat", "health_wb"}};
     made.tileKey = QStringLiteral("4");
@@ -33,12 +33,12 @@ QStringList rooms(int count) {
 // As each data load does: a new cell under the name.
 std::shared_ptr<StateCell<QStringList>> publishRooms(const QStringList& keys) {
     auto cell = StateCell<QStringList>::of(keys);
-    GlobalAccess::rsys().cells().set(QString(CellName::hwbIaq), cell);
+    testContext().cells().set(QString(CellName::hwbIaq), cell);
     return cell;
 }
 
 void setClock(const char* time) {
-    GlobalAccess::rsys().cells().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", time}});
+    testContext().cells().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", time}});
 }
 
 // The room keys of each page, in slot order.
@@ -62,8 +62,11 @@ class TestHealthWbTileLive : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
-    void cleanup() { GlobalAccess::rsys().cells().clear(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
+    void cleanup() { testContext().cells().clear(); }
 
     void pagesBySize_data();
     void pagesBySize();
@@ -193,7 +196,7 @@ void TestHealthWbTileLive::clockKeepsViewsAndPage() {
     QVERIFY(tile.views().first() != views.first());
 
     // A change written into the cell in use shows at once.
-    GlobalAccess::rsys().cells().find<QStringList>(QString(CellName::hwbIaq))->set(rooms(2));
+    testContext().cells().find<QStringList>(QString(CellName::hwbIaq))->set(rooms(2));
     QCOMPARE(pagesOf(tile), (QList<QStringList>{{"iaq1", "iaq2", "", ""}}));
     QVERIFY(!tile.slideshow()->autoPlay());
 }

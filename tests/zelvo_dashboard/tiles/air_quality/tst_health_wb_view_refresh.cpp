@@ -1,6 +1,6 @@
+#include "app_context_fixture.h"
 #include "data/dashboard_data.h"
 #include "session_fixture.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 #include "tiles/air_quality/bottom_info.h"
 #include "tiles/air_quality/health_wb_tile_live.h"
@@ -64,8 +64,8 @@ public:
         if (!SessionFixture::login(*controller_)) {
             return false;
         }
-        QCoro::waitFor(DashboardData::getIaq(GlobalAccess::rsys()));
-        TileBodyRequest request;
+        QCoro::waitFor(DashboardData::getIaq(testContext()));
+        TileBodyRequest request(testContext());
         request.category = QStringLiteral("health_wb");
         request.dimensions = QSize(2, 2);
         request.screenSize = QSize(1920, 1080);
@@ -87,7 +87,7 @@ private:
 };
 
 void setClock(const char* time) {
-    GlobalAccess::rsys().cells().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", time}});
+    testContext().cells().dateTimeInfo()->set(Json{{"date", "2024-03-15"}, {"time", time}});
 }
 
 } // namespace
@@ -98,7 +98,7 @@ class TestHealthWbViewRefresh : public QObject {
 private Q_SLOTS:
     void initTestCase() { SessionFixture::setUpProcess(); }
     void cleanup() {
-        QCoro::waitFor(GlobalAccess::rsys().setTempUnit(QStringLiteral("C")));
+        QCoro::waitFor(testContext().setTempUnit(QStringLiteral("C")));
         SessionFixture::endSession();
         SessionTimings::setScale(SessionFixture::timingScale);
     }
@@ -177,7 +177,7 @@ void TestHealthWbViewRefresh::newPointListIsTakenAtTheNextClockValue() {
     // The view still follows the cells it had.
     QCOMPARE(lobby->reading().status, QStringLiteral("good"));
 
-    QCoro::waitFor(GlobalAccess::rsys().setTempUnit(QStringLiteral("F")));
+    QCoro::waitFor(testContext().setTempUnit(QStringLiteral("F")));
     setClock("14:36:00");
     QCOMPARE(lobby->reading(),
              (HealthWbRating::Reading{"poor", QStringLiteral("74.2°F"), "45.0%"}));

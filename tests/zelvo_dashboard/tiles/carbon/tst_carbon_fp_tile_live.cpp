@@ -1,8 +1,8 @@
+#include "app_context_fixture.h"
 #include "charts/r_legend.h"
 #include "charts/zelvo_chart.h"
 #include "charts/zelvo_chart_legend.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/zelvo_colors.h"
 #include "tiles/carbon/carbon_fp_tile_live.h"
 #include "tiles/parts/donut_chart_tile_widget.h"
@@ -24,7 +24,7 @@ const QByteArray oneLevel =
     R"("levelData": {"1": {"name": "Electricity", "data": [10, 20, 30, 40, 50]}}})";
 
 TileBodyRequest request(QSize cells) {
-    TileBodyRequest made;
+    TileBodyRequest made(testContext());
     made.category = QStringLiteral("carbon_fp");
     made.entry = Json{{"width", cells.width()}, {"height", cells.height()}};
     made.tileKey = QStringLiteral("3");
@@ -34,7 +34,7 @@ TileBodyRequest request(QSize cells) {
 }
 
 void publishCarbon(const QByteArray& document) {
-    GlobalAccess::rsys().cells().publish(CellName::carbonSettings, parsed(document));
+    testContext().cells().publish(CellName::carbonSettings, parsed(document));
 }
 
 } // namespace
@@ -43,8 +43,11 @@ class TestCarbonFpTileLive : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
-    void cleanup() { GlobalAccess::rsys().cells().clear(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
+    void cleanup() { testContext().cells().clear(); }
 
     // Five years over two levels: the graph sums the levels, compares the
     // last complete year with the one before, and the donut shows that
@@ -208,7 +211,7 @@ private Q_SLOTS:
         publishCarbon(oneLevel);
         QVERIFY(!tile.donut());
         QVERIFY(tile.emptyShare());
-        GlobalAccess::rsys().cells().publish(CellName::carbonSettings, Json::object());
+        testContext().cells().publish(CellName::carbonSettings, Json::object());
         QVERIFY(tile.isEmpty());
         QVERIFY(!tile.emptyShare());
     }

@@ -1,8 +1,8 @@
+#include "app_context_fixture.h"
 #include "controls/scrollable_display.h"
 #include "data/data_set_names.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 #include "style/words.h"
 #include "style/zelvo_colors.h"
@@ -24,7 +24,7 @@
 namespace {
 
 TileBodyRequest request(int width, int height, const char* period, const char* key = "1") {
-    TileBodyRequest made;
+    TileBodyRequest made(testContext());
     made.category = QStringLiteral("energy_ef");
     made.entry = Json{{"width", width}, {"height", height}, {"cat", "energy_ef"}};
     if (period) {
@@ -59,9 +59,12 @@ class TestEnergyTileLive : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
     void init() { EnergySets::publishAll(); }
-    void cleanup() { GlobalAccess::rsys().cells().clear(); }
+    void cleanup() { testContext().cells().clear(); }
 
     void arrangesBySize_data();
     void arrangesBySize();
@@ -147,18 +150,17 @@ void TestEnergyTileLive::arrangesBySize() {
 
 void TestEnergyTileLive::showsNothingWithoutDocumentOrData() {
     {
-        GlobalAccess::rsys().cells().publish(CellName::energySettings, Json::object());
+        testContext().cells().publish(CellName::energySettings, Json::object());
         EnergyTileLive tile(request(2, 1, "rotate"));
         QVERIFY(tile.isEmpty());
         QVERIFY(tile.graphs().isEmpty());
         // The document comes: the same tile fills.
-        GlobalAccess::rsys().cells().publish(CellName::energySettings,
-                                             EnergySets::energyDocument(true));
+        testContext().cells().publish(CellName::energySettings, EnergySets::energyDocument(true));
         QVERIFY(!tile.isEmpty());
         QCOMPARE(tile.graphs().size(), 4);
     }
     // A period whose previous series is missing is not shown.
-    GlobalAccess::rsys().cells().publish(DataSetName::energy30dPrevState, Json::object());
+    testContext().cells().publish(DataSetName::energy30dPrevState, Json::object());
     EnergyTileLive rotating(request(1, 1, "rotate", "2"));
     QCOMPARE(rotating.graphs().size(), 3);
     EnergyTileLive month(request(1, 1, "30_days", "2"));
@@ -182,10 +184,10 @@ void TestEnergyTileLive::rebuildsKeepSlideAndWidgets() {
         EnergySets::setClock("2024-03-16", time);
     }
     // New snapshots of the same values, then really new values.
-    GlobalAccess::rsys().cells().publish(
+    testContext().cells().publish(
         DataSetName::energy7dState,
-        *GlobalAccess::rsys().cells().jsonCell(DataSetName::energy7dState)->value());
-    GlobalAccess::rsys().cells().publish(DataSetName::energy24hState, EnergySets::hours(30));
+        *testContext().cells().jsonCell(DataSetName::energy7dState)->value());
+    testContext().cells().publish(DataSetName::energy24hState, EnergySets::hours(30));
 
     QCOMPARE(tile.slideshow()->currentIndex(), 2);
     QCOMPARE(tile.graphs(), graphs);
@@ -198,12 +200,12 @@ void TestEnergyTileLive::replacesGraphDataInPlace() {
     LineGraphTileWidget* graph = tile.graphs().value(0);
     QVERIFY(graph);
     const double before = graph->values().total;
-    GlobalAccess::rsys().cells().publish(DataSetName::energy24hState, EnergySets::hours(30));
+    testContext().cells().publish(DataSetName::energy24hState, EnergySets::hours(30));
     QCOMPARE(tile.graphs().value(0), graph);
     QCOMPARE(graph->values().total, before + 24 * 20);
 
     // A history that no longer reaches the previous day hides the comparison.
-    GlobalAccess::rsys().cells().find<qint64>(QString(CellName::oldestEnergy))->set(202403140000);
+    testContext().cells().find<qint64>(QString(CellName::oldestEnergy))->set(202403140000);
     QVERIFY(!tile.previousData().hours24);
     QVERIFY(!graph->findChild<QWidget*>(QStringLiteral("comparison"))->isVisibleTo(graph));
 }
@@ -224,7 +226,7 @@ void TestEnergyTileLive::euiPanelRatesTheYear() {
     // Lower thresholds move the same building to "moderate" in the same panel.
     Json energy = EnergySets::energyDocument(true);
     energy["eui_rating_threshold"] = Json{{"excellent", 100}, {"good", 150}};
-    GlobalAccess::rsys().cells().publish(CellName::energySettings, energy);
+    testContext().cells().publish(CellName::energySettings, energy);
     QCOMPARE(tile.euiPanel(), panel);
     QCOMPARE(panel->rating(), QStringLiteral("moderate"));
     QCOMPARE(pill->look().text, QColor::fromRgba(ZelvoColors::ratingModerate));
@@ -295,6 +297,7 @@ void TestEnergyTileLive::topOfTheHourStartsOneRefreshPerTile() {
         return console.lines(QStringLiteral("updateData: ")).filter(QStringLiteral("numRetry: 0"));
     };
     LayoutPatternMaker::Options options;
+    options.context = &testContext();
     options.dbLayout = layoutOfEnergyTiles(3);
     options.screenSize = QSize(1920, 1080);
     LayoutPatternMaker maker(TileDisplay::live, options);

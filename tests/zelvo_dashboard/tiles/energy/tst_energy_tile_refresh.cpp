@@ -1,9 +1,9 @@
+#include "app_context_fixture.h"
 #include "data/data_set_names.h"
 #include "refresh_rig_fixture.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 #include "tiles/energy/energy_tile_live.h"
 
@@ -114,7 +114,7 @@ void TestEnergyTileRefresh::requestsWhatIsDue() {
     QVERIFY(rig.start(now.constData()));
     const Json presentCells = parsed(present.constData());
     for (auto it = presentCells.begin(); it != presentCells.end(); ++it) {
-        GlobalAccess::rsys().cells().publish(QString::fromStdString(it.key()), it.value());
+        testContext().cells().publish(QString::fromStdString(it.key()), it.value());
     }
     EnergyTileLive tile(request(tileKey.constData(), cells, period.constData()));
 
@@ -134,10 +134,9 @@ void TestEnergyTileRefresh::requestsWhatIsDue() {
         QVERIFY2(console.contains(line), qPrintable(line));
     }
     // What was asked for came and is published: the tile shows it.
-    if (daily > 0 &&
-        !SettingsDocument::fromCell(GlobalAccess::rsys().cells(), CellName::energySettings)
-             ->list("meter")
-             .isEmpty()) {
+    if (daily > 0 && !SettingsDocument::fromCell(testContext().cells(), CellName::energySettings)
+                          ->list("meter")
+                          .isEmpty()) {
         QVERIFY(cellValue(energy7dState)->at("em-1").contains("20240315"));
         QVERIFY(!cellValue(energy7dPrevState)->empty());
     }
@@ -150,8 +149,8 @@ void TestEnergyTileRefresh::retriesAMinuteOnUpToTheLimit() {
     RefreshRig rig;
     QVERIFY(rig.start("2024-03-15T14:35:00", {QStringLiteral("ng get24h_meter")}));
     // A failed hourly request brings zeros, which do not replace data.
-    GlobalAccess::rsys().cells().publish(energy24hState, hourly(10));
-    GlobalAccess::rsys().cells().publish(energy24hPrevState, hourly(10));
+    testContext().cells().publish(energy24hState, hourly(10));
+    testContext().cells().publish(energy24hPrevState, hourly(10));
     EnergyTileLive tile(request("2", QSize(1, 1), "24_hours"));
     // A retry a minute on, in a fraction of a millisecond per minute.
     SessionTimings::setScale(0.0002);
@@ -180,8 +179,8 @@ void TestEnergyTileRefresh::retriesAMinuteOnUpToTheLimit() {
 void TestEnergyTileRefresh::zerosDoNotReplaceValidHours() {
     RefreshRig rig;
     QVERIFY(rig.start("2024-03-15T14:35:00"));
-    GlobalAccess::rsys().cells().publish(energy24hState, hourly(10));
-    GlobalAccess::rsys().cells().publish(energy24hPrevState, hourly(10));
+    testContext().cells().publish(energy24hState, hourly(10));
+    testContext().cells().publish(energy24hPrevState, hourly(10));
     const JsonSnapshot valid = cellValue(energy24hState);
     auto tile = std::make_unique<EnergyTileLive>(request("2", QSize(1, 1), "24_hours"));
 
@@ -192,8 +191,8 @@ void TestEnergyTileRefresh::zerosDoNotReplaceValidHours() {
     tile.reset();
 
     // Zeros do replace zeros.
-    GlobalAccess::rsys().cells().publish(energy24hState, hourly(0));
-    GlobalAccess::rsys().cells().publish(energy24hPrevState, hourly(0));
+    testContext().cells().publish(energy24hState, hourly(0));
+    testContext().cells().publish(energy24hPrevState, hourly(0));
     const JsonSnapshot zeros = cellValue(energy24hState);
     EnergyTileLive second(request("2", QSize(1, 1), "24_hours"));
     QCoro::waitFor(second.updateData(at("2024-03-20T12:00:00")));

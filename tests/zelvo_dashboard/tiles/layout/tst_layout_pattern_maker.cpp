@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "state/cell_names.h"
 #include "style/icon_view.h"
 #include "style/words.h"
@@ -46,6 +47,7 @@ public:
 LayoutPatternMaker::Options liveOptions(Json document, const RecordingBodies& bodies,
                                         QSize screen = QSize(1920, 1080)) {
     LayoutPatternMaker::Options options;
+    options.context = &testContext();
     options.dbLayout = std::move(document);
     options.screenSize = screen;
     options.bodies = &bodies.factory;
@@ -67,8 +69,11 @@ const char* fullLayout = R"({"pattern": "t403", "positionData": {
 class TestLayoutPatternMaker : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
-    void cleanup() { GlobalAccess::rsys().cells().clear(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
+    void cleanup() { testContext().cells().clear(); }
 
     // What a live layout shows per position: "H" a card with header, "-" an
     // empty card; and which bodies were asked for.
@@ -167,6 +172,7 @@ private Q_SLOTS:
     // register, its cards have an empty body.
     void standardBodies() {
         LayoutPatternMaker::Options options;
+        options.context = &testContext();
         options.dbLayout = parsed(fullLayout);
         options.screenSize = QSize(1920, 1080);
         LayoutPatternMaker maker(TileDisplay::live, options);
@@ -181,6 +187,7 @@ private Q_SLOTS:
         window.resize(1024, 720);
         RecordingBodies recorder;
         LayoutPatternMaker::Options options;
+        options.context = &testContext();
         options.dbLayout = parsed(fullLayout);
         options.bodies = &recorder.factory;
         auto* maker = new LayoutPatternMaker(TileDisplay::live, options, &window);
@@ -350,14 +357,14 @@ private Q_SLOTS:
     // Without a document the maker reads the stored layout once, and an
     // empty document handed over later reads it again.
     void storedLayout() {
-        GlobalAccess::rsys().cells().publish(QString(CellName::layoutSettings), parsed(fullLayout));
+        testContext().cells().publish(QString(CellName::layoutSettings), parsed(fullLayout));
         RecordingBodies recorder;
         LayoutPatternMaker maker(TileDisplay::live, liveOptions(Json(), recorder));
         QCOMPARE(maker.categories().size(), qsizetype(4));
         QCOMPARE(card(maker, 1)->category(), QStringLiteral("energy_ef"));
 
-        GlobalAccess::rsys().cells().publish(QString(CellName::layoutSettings),
-                                             parsed(R"({"pattern": "t201"})"));
+        testContext().cells().publish(QString(CellName::layoutSettings),
+                                      parsed(R"({"pattern": "t201"})"));
         QCOMPARE(maker.categories().size(), qsizetype(4));
         maker.setDbLayout(Json::object());
         QCOMPARE(maker.categories().size(), qsizetype(2));
@@ -367,6 +374,7 @@ private Q_SLOTS:
     // maps, leaves the cells and the choices in them alone.
     void editCellsSurviveRebuilds() {
         LayoutPatternMaker::Options options;
+        options.context = &testContext();
         options.patternName = QStringLiteral("t403");
         options.dbLayout = parsed(R"({"pattern": "t403", "positionData": {
             "1": {"cat": "energy_ef", "period": "24_hours", "width": 2, "height": 1},
@@ -414,6 +422,7 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(int, sizes);
         LayoutPatternMaker::Options options;
+        options.context = &testContext();
         options.patternName = QStringLiteral("t502");
         options.screenSize = QSize(1920, 1080);
         LayoutPatternMaker maker(TileDisplay(mode), options);

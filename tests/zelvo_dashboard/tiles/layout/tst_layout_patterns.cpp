@@ -1,3 +1,4 @@
+#include "app_context_fixture.h"
 #include "tiles/layout/layout_pattern_maker.h"
 #include "tiles/layout/layout_patterns.h"
 
@@ -42,7 +43,10 @@ bool fuzzyRect(const QRectF& a, const QRectF& b) {
 class TestLayoutPatterns : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
 
     void tileRects_data() {
         QTest::addColumn<QString>("code");
@@ -77,6 +81,7 @@ private Q_SLOTS:
         const auto display = TileDisplay(mode);
         QCOMPARE(LayoutPatternMaker::padding(display, screen.width()), padding);
         LayoutPatternMaker::Options options;
+        options.context = &testContext();
         options.screenSize = screen;
         if (display == TileDisplay::live) {
             options.dbLayout = Json{{"pattern", code.toStdString()}};
@@ -101,6 +106,7 @@ private Q_SLOTS:
     // The widgets sit where the rectangles say, within rounding.
     void tileWidgetsFollowSize() {
         LayoutPatternMaker::Options options;
+        options.context = &testContext();
         options.screenSize = QSize(1920, 1080);
         options.patternName = QStringLiteral("t403");
         LayoutPatternMaker maker(TileDisplay::edit, options);
@@ -148,6 +154,7 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QCOMPARE(LayoutPatterns::find(code), nullptr);
         LayoutPatternMaker::Options options;
+        options.context = &testContext();
         options.patternName = code;
         options.screenSize = QSize(1920, 1080);
         LayoutPatternMaker maker(TileDisplay::select, options);

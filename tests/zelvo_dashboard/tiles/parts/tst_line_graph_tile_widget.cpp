@@ -1,6 +1,6 @@
+#include "app_context_fixture.h"
 #include "charts/zelvo_chart.h"
 #include "controls/lines_label.h"
-#include "state/global_access.h"
 #include "style/zelvo_colors.h"
 #include "tiles/parts/line_graph_tile_widget.h"
 #include "tiles/parts/tile_pill.h"
@@ -16,11 +16,18 @@
 
 namespace {
 
+// Options whose labels follow the test's clock.
+LineGraphTileOptions clocked() {
+    LineGraphTileOptions options;
+    options.clock = testContext().cells().dateTimeInfo();
+    return options;
+}
+
 void setClock(const char* date, const char* time) {
     Json map = Json::object();
     map["date"] = date;
     map["time"] = time;
-    QVERIFY(GlobalAccess::rsys().cells().dateTimeInfo()->set(map));
+    QVERIFY(testContext().cells().dateTimeInfo()->set(map));
 }
 
 QByteArray hourly(double value) {
@@ -87,6 +94,7 @@ private Q_SLOTS:
 
 void TestLineGraphTileWidget::initTestCase() {
     initWidgetTests();
+    testContext().serveWidgetKit();
 }
 
 void TestLineGraphTileWidget::init() {
@@ -108,7 +116,7 @@ void TestLineGraphTileWidget::paddingGrowsWithTheScreen() {
     QFETCH(int, horizontal);
     QFETCH(int, vertical);
     LineGraphTileWidget body(QStringLiteral("energy"), parsed(R"({"a":[1]})"),
-                             QStringLiteral("7_days"), QSize(width, 1080));
+                             QStringLiteral("7_days"), QSize(width, 1080), clocked());
     QCOMPARE(body.layout()->contentsMargins(),
              QMargins(horizontal, vertical, horizontal, vertical));
 }
@@ -173,6 +181,8 @@ void TestLineGraphTileWidget::showsTitleSummaryAndChart() {
     QFETCH(int, columns);
 
     LineGraphTileOptions options;
+
+    options.clock = testContext().cells().dateTimeInfo();
     if (!lastData.isEmpty()) {
         options.lastData = parsed(lastData);
     }
@@ -229,7 +239,7 @@ void TestLineGraphTileWidget::labelsPerPeriod() {
         months += (i > 1 ? ",\"" : "\"") + QByteArray::number(202302 + i) + "\":1";
     }
     LineGraphTileWidget body(QStringLiteral("energy"), parsed("{\"a\":" + months + "}}"), period,
-                             QSize(1920, 1080));
+                             QSize(1920, 1080), clocked());
     QCOMPARE(body.labels().size(), size_t(count));
     for (const std::optional<ChartLabel>& label : body.labels()) {
         QVERIFY(label && label->shown);
@@ -240,7 +250,7 @@ void TestLineGraphTileWidget::labelsPerPeriod() {
 
 void TestLineGraphTileWidget::clockTicksKeepWidgetsAndChart() {
     LineGraphTileWidget body(QStringLiteral("energy"), parsed("{\"a\":" + hourly(1) + "}"),
-                             QStringLiteral("24_hours"), QSize(1920, 1080));
+                             QStringLiteral("24_hours"), QSize(1920, 1080), clocked());
     const QList<QWidget*> parts = partsOf(body);
     const ZelvoChart* chart = body.chart();
     const ChartLabels before = body.labels();
@@ -261,7 +271,7 @@ void TestLineGraphTileWidget::clockTicksKeepWidgetsAndChart() {
 }
 
 void TestLineGraphTileWidget::newDataKeepsWidgets() {
-    LineGraphTileOptions options;
+    LineGraphTileOptions options = clocked();
     options.lastData = parsed(R"({"a":{"1":200}})");
     LineGraphTileWidget body(QStringLiteral("water"), parsed(R"({"a":{"1":150}})"),
                              QStringLiteral("7_days"), QSize(1920, 1080), options);
@@ -317,7 +327,7 @@ void TestLineGraphTileWidget::longSummaryWrapsOnlyOnSmallTiles() {
     QFETCH(bool, wraps);
     QFETCH(QByteArray, last);
     TestScreen screen(QSize(400, 300));
-    LineGraphTileOptions options;
+    LineGraphTileOptions options = clocked();
     options.lastData = parsed(last);
     options.isSmallTile = isSmallTile;
     auto* body =
@@ -357,7 +367,7 @@ void TestLineGraphTileWidget::textsFitOneByOneTiles() {
     QFETCH(QString, category);
     QFETCH(QByteArray, data);
     TestScreen window(tile);
-    LineGraphTileOptions options;
+    LineGraphTileOptions options = clocked();
     options.lastData = parsed(daily(51152.263, 30));
     options.isSmallTile = true;
     const QString period =

@@ -1,8 +1,8 @@
 #include "refresh_rig_fixture.h"
 
+#include "app_context_fixture.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 
 #include <QFile>
 
@@ -33,12 +33,12 @@ Json parsed(const char* text) {
 }
 
 JsonSnapshot cellValue(QLatin1StringView name) {
-    return GlobalAccess::rsys().cells().jsonCell(name)->value();
+    return testContext().cells().jsonCell(name)->value();
 }
 
 TileBodyRequest tileRequest(const char* category, const char* key, QSize cells,
                             const char* period) {
-    TileBodyRequest made;
+    TileBodyRequest made(testContext());
     made.category = QString::fromLatin1(category);
     made.entry = Json{{"width", cells.width()}, {"height", cells.height()}, {"period", period}};
     made.tileKey = QString::fromLatin1(key);
@@ -65,8 +65,7 @@ bool RefreshRig::start(const char* clock, const QStringList& faults, SimThread t
     if (!SessionFixture::login(*controller)) {
         return false;
     }
-    GlobalAccess::rsys().cells().set(QString(CellName::oldestEnergy),
-                                     StateCell<qint64>::of(202202010000));
+    testContext().cells().set(QString(CellName::oldestEnergy), StateCell<qint64>::of(202202010000));
     return true;
 }
 

@@ -1,8 +1,8 @@
+#include "app_context_fixture.h"
 #include "refresh_rig_fixture.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
 #include "state/date_time_info.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 #include "tiles/energy/energy_tile_live.h"
 #include "tiles/water/water_tile_live.h"
@@ -35,8 +35,8 @@ private Q_SLOTS:
         QVERIFY(rig.start("2024-03-16T01:00:10", {}, RefreshRig::SimThread::Own));
         // The flood outlasts the scaled-down wait for a silent clock.
         SessionTimings::setScale(1.0);
-        GlobalAccess::rsys().cells().publish(CellName::waterSettings,
-                                             parsed(R"({"wc_meter": ["wm-1"], "wr_meter": ["wm-3"],
+        testContext().cells().publish(CellName::waterSettings,
+                                      parsed(R"({"wc_meter": ["wm-1"], "wr_meter": ["wm-3"],
                        "wr_rating_threshold": {"excellent": 20, "good": 5}})"));
         EnergyTileLive energy(tileRequest("energy_ef", "2", QSize(1, 1), "24_hours"));
         WaterTileLive water(tileRequest("water_ef", "2", QSize(2, 1), "24_hours"));
@@ -64,7 +64,7 @@ private Q_SLOTS:
             !rig.console(QStringLiteral("zelvo-sim: flood of large")).isEmpty(), 60000);
         // Packets keep their order: this one comes after the flood.
         simCommand(QStringLiteral(R"(send ["time", {"date": "2024-03-16", "time": "01:30:00"}])"));
-        QTRY_COMPARE_WITH_TIMEOUT(GlobalAccess::rsys().cells().dateTimeInfo()->value().time(),
+        QTRY_COMPARE_WITH_TIMEOUT(testContext().cells().dateTimeInfo()->value().time(),
                                   QTime(1, 30), 60000);
         ticker.stop();
         qInfo("the longest wait of a 50 ms timer: %lld ms", static_cast<long long>(longestGap));

@@ -1,8 +1,8 @@
+#include "app_context_fixture.h"
 #include "charts/zelvo_chart.h"
 #include "controls/scrollable_display.h"
 #include "data/data_set_names.h"
 #include "state/cell_names.h"
-#include "state/global_access.h"
 #include "style/zelvo_colors.h"
 #include "tiles/parts/donut_chart_tile_widget.h"
 #include "tiles/parts/line_graph_tile_widget.h"
@@ -22,7 +22,7 @@ using namespace DataSetName;
 const QDateTime sampleClock{QDate(2024, 3, 15), QTime(14, 35), Qt::UTC};
 
 TileBodyRequest request(QSize cells, const char* period) {
-    TileBodyRequest made;
+    TileBodyRequest made(testContext());
     made.category = QStringLiteral("water_ef");
     made.entry = Json{{"width", cells.width()}, {"height", cells.height()}, {"period", period}};
     made.tileKey = QStringLiteral("2");
@@ -45,7 +45,7 @@ Json waterDocument(bool recycledMeters) {
 // Every period with data: 900 litres used and 100 recycled in each (a 10 %
 // rate, "good"), unless told otherwise.
 void publishWater(bool recycledMeters = true) {
-    GlobalAccess& access = GlobalAccess::rsys();
+    AppContext& access = testContext();
     access.cells().dateTimeInfo()->set(sampleClock);
     access.cells().set(QString(CellName::oldestEnergy), StateCell<qint64>::of(202202010000));
     access.cells().publish(CellName::waterSettings, waterDocument(recycledMeters));
@@ -79,9 +79,12 @@ class TestWaterTileLive : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetTests(); }
+    void initTestCase() {
+        initWidgetTests();
+        testContext().serveWidgetKit();
+    }
     void init() { publishWater(); }
-    void cleanup() { GlobalAccess::rsys().cells().clear(); }
+    void cleanup() { testContext().cells().clear(); }
 
     // The graph and the recycling donut share a row or a column; without
     // recycled-water meters a 3x1 tile keeps the right half free and a 2x1
@@ -152,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(donut->amount()->text(), QStringLiteral("300.00 Litres"));
 
         // Recycled water gone to nothing: the same donut shows 0.00 and "moderate".
-        GlobalAccess::rsys().cells().publish(wr24h, hours("wm-3", 0));
+        testContext().cells().publish(wr24h, hours("wm-3", 0));
         QCOMPARE(tile.parts().constFirst(), part);
         QCOMPARE(part->donut(), donut);
         QCOMPARE(part->rateText(), QStringLiteral("0.00"));
@@ -162,10 +165,10 @@ private Q_SLOTS:
     }
 
     void rotatesThroughPeriodsWithData() {
-        GlobalAccess::rsys().cells().publish(prevWc7d, Json::object());
-        GlobalAccess::rsys().cells().publish(prevWr7d, Json::object());
-        GlobalAccess::rsys().cells().publish(wc30d, Json::object());
-        GlobalAccess::rsys().cells().publish(wr30d, Json::object());
+        testContext().cells().publish(prevWc7d, Json::object());
+        testContext().cells().publish(prevWr7d, Json::object());
+        testContext().cells().publish(wc30d, Json::object());
+        testContext().cells().publish(wr30d, Json::object());
         WaterTileLive tile(request(QSize(2, 1), "rotate"));
         QCOMPARE(periodsOf(tile),
                  (QStringList{QStringLiteral("24_hours"), QStringLiteral("12_months")}));
@@ -174,10 +177,10 @@ private Q_SLOTS:
         WaterTileLive week(request(QSize(2, 1), "7_days"));
         QVERIFY(week.isEmpty());
         // Recycled water alone is enough to show the period.
-        GlobalAccess::rsys().cells().publish(prevWr7d, Json{{"wm-3", Json{{"20240306", 5}}}});
+        testContext().cells().publish(prevWr7d, Json{{"wm-3", Json{{"20240306", 5}}}});
         QCOMPARE(periodsOf(week), QStringList{QStringLiteral("7_days")});
 
-        GlobalAccess::rsys().cells().publish(CellName::waterSettings, Json::object());
+        testContext().cells().publish(CellName::waterSettings, Json::object());
         QVERIFY(week.isEmpty());
         QVERIFY(tile.isEmpty());
     }
@@ -194,15 +197,15 @@ private Q_SLOTS:
         const QList<WaterPeriodPart*> parts = tile.parts();
         const QList<QWidget*> widgets = tile.findChildren<QWidget*>();
         for (const char* time : {"14:36:00", "15:05:00", "23:59:59"}) {
-            GlobalAccess::rsys().cells().dateTimeInfo()->set(QDateTime(
+            testContext().cells().dateTimeInfo()->set(QDateTime(
                 sampleClock.date(), QTime::fromString(QString::fromLatin1(time)), Qt::UTC));
-            GlobalAccess::rsys().cells().publish(wc12m, Json{{"wm-1", Json{{"20240314", 900}}}});
+            testContext().cells().publish(wc12m, Json{{"wm-1", Json{{"20240314", 900}}}});
         }
         QCOMPARE(tile.parts(), parts);
         QCOMPARE(tile.findChildren<QWidget*>(), widgets);
         QCOMPARE(tile.slideshow()->currentIndex(), 1);
 
-        GlobalAccess::rsys().cells().publish(CellName::waterSettings, waterDocument(false));
+        testContext().cells().publish(CellName::waterSettings, waterDocument(false));
         QCOMPARE(tile.parts().size(), 4);
         QVERIFY(tile.parts().constFirst()->donut() == nullptr);
         QVERIFY(tile.parts().constFirst()->emptyShare() != nullptr);

@@ -1,8 +1,8 @@
+#include "app_context_fixture.h"
 #include "data/data_set_names.h"
 #include "refresh_rig_fixture.h"
 #include "state/cell_names.h"
 #include "state/console_log.h"
-#include "state/global_access.h"
 #include "state/session_timings.h"
 #include "tiles/water/water_period_cells.h"
 #include "tiles/water/water_tile_live.h"
@@ -24,7 +24,7 @@ TileBodyRequest request(const char* period) {
 }
 
 void publishWater(const char* document) {
-    GlobalAccess::rsys().cells().publish(CellName::waterSettings, parsed(document));
+    testContext().cells().publish(CellName::waterSettings, parsed(document));
 }
 
 Json pointsOf(const Json& request) {
@@ -88,13 +88,13 @@ private Q_SLOTS:
         publishWater(demoWater);
         const Json old{{"wm-1", Json{{"20240301", 1}}}};
         for (const QLatin1StringView cell : WaterPeriodCells::all[1].group()) {
-            GlobalAccess::rsys().cells().publish(cell, old);
+            testContext().cells().publish(cell, old);
         }
         QObject tile;
         QVERIFY(!rig.command(QStringLiteral("malformed bad-hex")).startsWith(u"error"));
 
-        const bool complete = QCoro::waitFor(
-            WaterTileRefresh::attempt(&tile, QStringLiteral("7_days"), at("2024-03-16T00:00:00")));
+        const bool complete = QCoro::waitFor(WaterTileRefresh::attempt(
+            testContext(), &tile, QStringLiteral("7_days"), at("2024-03-16T00:00:00")));
 
         QVERIFY(!complete);
         QCOMPARE(rig.requests("daily_meter"), 1);

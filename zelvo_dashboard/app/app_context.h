@@ -18,25 +18,25 @@
 class ConnectionProcess;
 class ZelvoController;
 
-struct GlobalAccessConfig {
+struct AppContextConfig {
     QString dataDir;
     ProtectedStore::Backend secretsBackend = ProtectedStore::Backend::Automatic;
     QString stringTablePath = QString(StringTable::defaultAssetPath);
     InstallationSettings installation;
 };
 
-// The process-wide root of the application's state: local settings, string
-// table, the controller in use and the directory of named cells.
-class GlobalAccess : public QObject {
+// What the program runs on: its configuration, local settings, string table,
+// the controller in use and how it is made, and the directory of named cells.
+// The context made last serves the widget kit its words and login status.
+class AppContext : public QObject {
     Q_OBJECT
 public:
-    explicit GlobalAccess(GlobalAccessConfig config, QObject* parent = nullptr);
-    ~GlobalAccess() override;
+    explicit AppContext(AppContextConfig config, QObject* parent = nullptr);
+    ~AppContext() override;
 
-    // Sets what the process-wide object is made from; call before rsys().
-    static void configure(GlobalAccessConfig config);
-    // The process-wide object, created on first use.
-    static GlobalAccess& rsys();
+    // Makes the widget kit show this context's words and login status, as a
+    // new context does when it is made.
+    void serveWidgetKit();
 
     // Fixes edition, version and application name, then reads the string
     // table and the local settings (each only the first time).
@@ -52,6 +52,7 @@ public:
     const QString& dataDir() const { return config_.dataDir; }
     const InstallationSettings& installation() const { return config_.installation; }
     LocalSettings& localSettings() { return *localSettings_; }
+    const LocalSettings& localSettings() const { return *localSettings_; }
     StringTable& stringTable() { return stringTable_; }
 
     // The controller in use, or nothing.
@@ -67,17 +68,10 @@ public:
     // not closed here.
     bool createController(std::shared_ptr<ConnectionProcess> handler);
 
-    QCoro::Task<> updateControllerInfo(Json record);
-    QCoro::Task<> updateLoginInfo(QString user, QString passwd);
-    std::optional<Json> selectedControllerInfo() const;
-    std::optional<QString> uuid() const;
-    QString tempUnit() const;
+    // The unit and the language go through the string table to the local
+    // settings.
     QCoro::Task<> setTempUnit(QString unit);
-    int getTimeFormat() const;
-    QCoro::Task<> setTimeFormat(int value);
     QCoro::Task<> setLang(std::optional<QString> code);
-    QString getWord(const QString& key) const;
-    static const QList<QPair<QString, QString>>& supportedLanguages();
 
     // The named cells, the session's among them.
     CellDirectory& cells() { return cells_; }
@@ -88,7 +82,7 @@ public:
     void setTipslist(JsonSnapshot tips) { tipslist_ = std::move(tips); }
 
 private:
-    GlobalAccessConfig config_;
+    AppContextConfig config_;
     LocalSettings* localSettings_;
     StringTable stringTable_;
     std::shared_ptr<ZelvoController> current_;

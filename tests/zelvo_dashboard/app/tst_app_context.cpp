@@ -1,10 +1,10 @@
-#include "global_access_fixture.h"
+#include "app_context_fixture.h"
 #include "session/zelvo_controller.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestGlobalAccess : public QObject {
+class TestAppContext : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -32,14 +32,14 @@ private Q_SLOTS:
         QFETCH(QString, model);
         QFETCH(bool, target);
         QTemporaryDir dir;
-        GlobalAccess access(testConfig(dir.path()));
+        AppContext access(testConfig(dir.path()));
         access.setEdition(edition);
         QCOMPARE(access.isTarget(model), target);
     }
 
     void loadSetsIdentityAndReadsSettings() {
         QTemporaryDir dir;
-        GlobalAccess access(testConfig(dir.path()));
+        AppContext access(testConfig(dir.path()));
         QCOMPARE(access.edition(), "Any");
         QVERIFY(access.version().isEmpty());
         QVERIFY(access.getTargetModels().isEmpty());
@@ -58,33 +58,33 @@ private Q_SLOTS:
     void languageAndUnitGoThroughTheTable() {
         QTemporaryDir dir;
         {
-            GlobalAccess access(testConfig(dir.path()));
+            AppContext access(testConfig(dir.path()));
             QCoro::waitFor(access.load());
             QCoro::waitFor(access.setLang(QStringLiteral("ja")));
             QCoro::waitFor(access.setTempUnit(QStringLiteral("K")));
             QCOMPARE(access.stringTable().lang(), "JP");
-            QCOMPARE(access.getWord("DEG"), "°C");
+            QCOMPARE(access.stringTable().get("DEG"), "°C");
             QCoro::waitFor(access.setTempUnit(QStringLiteral("F")));
-            QCOMPARE(access.getWord("DEG"), "°F");
-            QCoro::waitFor(access.setTimeFormat(12));
+            QCOMPARE(access.stringTable().get("DEG"), "°F");
+            QCoro::waitFor(access.localSettings().setTimeFormat(12));
         }
-        GlobalAccess reopened(testConfig(dir.path()));
+        AppContext reopened(testConfig(dir.path()));
         QCoro::waitFor(reopened.load());
         QCOMPARE(reopened.localSettings().lang(), "JP");
-        QCOMPARE(reopened.tempUnit(), "F");
-        QCOMPARE(reopened.getTimeFormat(), 12);
+        QCOMPARE(reopened.localSettings().tempUnit(), "F");
+        QCOMPARE(reopened.localSettings().timeFormat(), 12);
     }
 
     void createControllerFromSelectedRecord() {
         QTemporaryDir dir;
-        GlobalAccess access(testConfig(dir.path()));
+        AppContext access(testConfig(dir.path()));
         QCoro::waitFor(access.load());
         QVERIFY(!access.createController(nullptr));
         QVERIFY(!access.current());
 
         Json record = Json::parse(R"({"macaddr": "00:00:00:00:01:02", "name": "Hall",
             "localname": "Front desk", "ipaddr": "10.1.2.3", "model": "MX2", "version": "4.0"})");
-        QCoro::waitFor(access.updateControllerInfo(record));
+        QCoro::waitFor(access.localSettings().updateControllerInfo(record));
         QVERIFY(access.createController(nullptr));
         const auto controller = access.current();
         QVERIFY(controller);
@@ -100,5 +100,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGlobalAccess)
-#include "tst_global_access.moc"
+QTEST_GUILESS_MAIN(TestAppContext)
+#include "tst_app_context.moc"

@@ -1,16 +1,12 @@
-#include "state/global_access.h"
+#include "app/app_context.h"
 
+#include "page/login_status_source.h"
 #include "session/zelvo_controller.h"
+#include "style/words.h"
 
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace {
-
-GlobalAccessConfig& processConfig() {
-    static GlobalAccessConfig config;
-    return config;
-}
 
 // The service name carries the data directory so that instances with their
 // own data directory keep their own secrets.
@@ -18,9 +14,12 @@ QString keychainService(const QString& dataDir) {
     return QStringLiteral("DashboardForZelvo:") + dataDir;
 }
 
+// The context whose words and login status the widget kit shows.
+AppContext* serving = nullptr;
+
 } // namespace
 
-GlobalAccess::GlobalAccess(GlobalAccessConfig config, QObject* parent)
+AppContext::AppContext(AppContextConfig config, QObject* parent)
     : QObject(parent), config_(std::move(config)),
       localSettings_(new LocalSettings(
           std::make_unique<PreferencesStore>(config_.dataDir + QStringLiteral("/preferences.ini")),
@@ -28,30 +27,29 @@ GlobalAccess::GlobalAccess(GlobalAccessConfig config, QObject* parent)
                                            config_.dataDir + QStringLiteral("/protected"),
                                            config_.secretsBackend),
           this)),
-      stringTable_(config_.stringTablePath) {}
-
-GlobalAccess::~GlobalAccess() = default;
-
-void GlobalAccess::configure(GlobalAccessConfig config) {
-    processConfig() = std::move(config);
+      stringTable_(config_.stringTablePath) {
+    serveWidgetKit();
 }
 
-GlobalAccess& GlobalAccess::rsys() {
-    static GlobalAccess* instance = [] {
-        GlobalAccessConfig config = processConfig();
-        if (config.dataDir.isEmpty()) {
-            config.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        }
-        return new GlobalAccess(std::move(config));
-    }();
-    return *instance;
+void AppContext::serveWidgetKit() {
+    serving = this;
+    setWordSource([this](const QString& key) { return stringTable_.get(key); });
+    LoginStatusSource::set([this] { return currentLoginStatus(); });
 }
 
-QCoro::Task<> GlobalAccess::load() {
+AppContext::~AppContext() {
+    if (serving == this) {
+        serving = nullptr;
+        setWordSource({});
+        LoginStatusSource::set({});
+    }
+}
+
+QCoro::Task<> AppContext::load() {
     edition_ = QStringLiteral("Office");
     version_ = QStringLiteral(ZELVO_VERSION);
     appName_ = QStringLiteral("Dashboard");
-    QPointer<GlobalAccess> self(this);
+    QPointer<AppContext> self(this);
     co_await stringTable_.loadStringTable();
     if (!self) {
         co_return;
@@ -59,7 +57,7 @@ QCoro::Task<> GlobalAccess::load() {
     co_await localSettings_->init();
 }
 
-QStringList GlobalAccess::getTargetModels() const {
+QStringList AppContext::getTargetModels() const {
     if (edition_ == QLatin1StringView("Office")) {
         return {QStringLiteral("MX1"), QStringLiteral("MX2"),  QStringLiteral("MX4"),
                 QStringLiteral("MX5"), QStringLiteral("MX6V"), QStringLiteral("MX9"),
@@ -71,20 +69,20 @@ QStringList GlobalAccess::getTargetModels() const {
     return {};
 }
 
-bool GlobalAccess::isTarget(const QString& model) const {
+bool AppContext::isTarget(const QString& model) const {
     const QStringList models = getTargetModels();
     return models.isEmpty() || models.contains(model);
 }
 
-void GlobalAccess::setCurrent(std::shared_ptr<ZelvoController> controller) {
+void AppContext::setCurrent(std::shared_ptr<ZelvoController> controller) {
     current_ = std::move(controller);
 }
 
-std::shared_ptr<StateCell<QString>> GlobalAccess::currentLoginStatus() const {
+std::shared_ptr<StateCell<QString>> AppContext::currentLoginStatus() const {
     return current_ ? current_->loginStatus() : nullptr;
 }
 
-ConnectionSettings GlobalAccess::connectionSettings() {
+ConnectionSettings AppContext::connectionSettings() {
     ConnectionSettings settings;
     settings.targetModels = getTargetModels();
     settings.appName = appName_;
@@ -97,8 +95,8 @@ ConnectionSettings GlobalAccess::connectionSettings() {
     return settings;
 }
 
-bool GlobalAccess::createController(std::shared_ptr<ConnectionProcess> handler) {
-    const auto record = selectedControllerInfo();
+bool AppContext::createController(std::shared_ptr<ConnectionProcess> handler) {
+    const auto record = localSettings_->selectedControllerInfo();
     if (!record) {
         return false;
     }
@@ -128,46 +126,10 @@ bool GlobalAccess::createController(std::shared_ptr<ConnectionProcess> handler) 
     return true;
 }
 
-QCoro::Task<> GlobalAccess::updateControllerInfo(Json record) {
-    co_await localSettings_->updateControllerInfo(std::move(record));
-}
-
-QCoro::Task<> GlobalAccess::updateLoginInfo(QString user, QString passwd) {
-    co_await localSettings_->updateLoginInfo(std::move(user), std::move(passwd));
-}
-
-std::optional<Json> GlobalAccess::selectedControllerInfo() const {
-    return localSettings_->selectedControllerInfo();
-}
-
-std::optional<QString> GlobalAccess::uuid() const {
-    return localSettings_->uuid();
-}
-
-QString GlobalAccess::tempUnit() const {
-    return localSettings_->tempUnit();
-}
-
-QCoro::Task<> GlobalAccess::setTempUnit(QString unit) {
+QCoro::Task<> AppContext::setTempUnit(QString unit) {
     co_await localSettings_->setTempUnit(stringTable_.setTempUnit(unit));
 }
 
-int GlobalAccess::getTimeFormat() const {
-    return localSettings_->timeFormat();
-}
-
-QCoro::Task<> GlobalAccess::setTimeFormat(int value) {
-    co_await localSettings_->setTimeFormat(value);
-}
-
-QCoro::Task<> GlobalAccess::setLang(std::optional<QString> code) {
+QCoro::Task<> AppContext::setLang(std::optional<QString> code) {
     co_await localSettings_->setLang(stringTable_.setLang(code));
-}
-
-QString GlobalAccess::getWord(const QString& key) const {
-    return stringTable_.get(key);
-}
-
-const QList<QPair<QString, QString>>& GlobalAccess::supportedLanguages() {
-    return StringTable::languageNames();
 }
