@@ -101,12 +101,11 @@ CommandHandler::Next CommandHandler::dispatch_in_preparing(ZelvoController& cont
     return nullptr;
 }
 
-CommandHandler::Next CommandHandler::dispatch_in_ready(ZelvoController& controller,
-                                                       ZelvoConnectionState& ready, Json packet) {
+CommandHandler::Next CommandHandler::dispatch_in_ready(ZelvoController& controller, Json packet) {
     if (PacketCodec::commandWord(packet) == QLatin1StringView("time")) {
         controller.dateTimeInfo().set(PacketCodec::commandData(packet));
         watchdog_.start(controller);
         return nullptr;
     }
-    return ConnectionProcess::dispatch_in_ready(controller, ready, std::move(packet));
+    return ConnectionProcess::dispatch_in_ready(controller, std::move(packet));
 }

@@ -9,8 +9,9 @@ class StateLoggingin;
 class ZelvoController;
 
 // What a session does with the packets it receives. The program's own
-// handler decides how a login and the preparation go; replies, change
-// events and lost connections are handled the same for every program.
+// handler decides how a login and the preparation go; change events and
+// lost connections are handled the same for every program. Replies to
+// waiting requests never come here: the controller hands them over itself.
 class ConnectionProcess : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +24,6 @@ public:
     virtual Next login(ZelvoController& controller, const StateLoggingin& attempt,
                        const Json& packet) = 0;
     virtual Next dispatch_in_preparing(ZelvoController& controller, Json packet) = 0;
-    // Replies go to the requests waiting in the ready state.
-    virtual Next dispatch_in_ready(ZelvoController& controller, ZelvoConnectionState& ready,
-                                   Json packet);
+    // The events of a session that is up.
+    virtual Next dispatch_in_ready(ZelvoController& controller, Json packet);
 };

@@ -2,7 +2,7 @@
 
 #include "session/zelvo_connection_state.h"
 
-// The session is up: replies reach their requests, events their models.
+// The session is up: its events go to the handler.
 class StateReady : public ZelvoConnectionState {
     Q_OBJECT
 public:

@@ -36,7 +36,7 @@ ZelvoController::ZelvoController(std::shared_ptr<ConnectionProcess> handler,
       state_(new StateLogout(*this)), api_(std::make_unique<ApiImpl>(*this)) {}
 
 ZelvoController::~ZelvoController() {
-    state_->endWaits();
+    waiting_.failAll();
     disposeConnections();
     if (stream_) {
         stream_->close();
@@ -121,7 +121,7 @@ void ZelvoController::setState(ZelvoConnectionState::Next next) {
     // The old state may be the caller; it goes with the next event loop turn.
     std::unique_ptr<ZelvoConnectionState, LaterDeleter> old(state_.release());
     state_.reset(next.release());
-    old->endWaits();
+    waiting_.failAll();
     // A preparation that failed before is behind a session that is ready.
     if (qobject_cast<StateReady*>(state_.get()) != nullptr &&
         StatePreparing::isFailure(logoutReason_->value())) {
@@ -177,9 +177,9 @@ QCoro::Task<Json> ZelvoController::sendSync(Json message) {
     const QString key = RequestKey::of(message);
     const QPointer<ZelvoConnectionState> state(state_.get());
     const QPointer<ZelvoWs> sentOn(active_);
-    const std::shared_ptr<ReplyChannel> channel = state->setReturnStream(key);
+    const std::shared_ptr<ReplyChannel> channel = waiting_.add(key);
     if (!sentOn->send(message)) {
-        state->withdrawReturnStream(key, channel);
+        waiting_.withdraw(key, channel);
         co_return failReply();
     }
     if (word == QLatin1StringView("reboot")) {
@@ -194,7 +194,7 @@ QCoro::Task<Json> ZelvoController::sendSync(Json message) {
     // Only the connection that lost the request is closed, and only while it
     // still carries the session: a later one may be healthy.
     if (state && state == state_.get()) {
-        state->withdrawReturnStream(key, channel);
+        waiting_.withdraw(key, channel);
         if (sentOn && sentOn == active_) {
             sentOn->quickClose();
         }
@@ -212,12 +212,12 @@ void ZelvoController::pump() {
         if (!packet) {
             break;
         }
-        _dispatch(std::move(*packet));
+        route(std::move(*packet));
     }
     pumping_ = false;
 }
 
-void ZelvoController::_dispatch(Json packet) {
+void ZelvoController::route(Json packet) {
     if (PacketCodec::commandWord(packet) == QLatin1StringView("ip_update")) {
         const Json& address = PacketCodec::commandData(packet);
         if (address.is_string() &&
@@ -227,6 +227,12 @@ void ZelvoController::_dispatch(Json packet) {
             ConsoleLog::line(QStringLiteral("ERR: ignored an address update without an address"));
         }
         return;
+    }
+    // A reply goes straight to its request; the state sees the rest.
+    if (const std::optional<QString> key = RequestKey::ofReply(packet)) {
+        if (waiting_.deliver(*key, std::move(packet[2]))) {
+            return;
+        }
     }
     if (ZelvoConnectionState::Next next = state_->dispatch(std::move(packet))) {
         setState(std::move(next));

@@ -6,6 +6,7 @@
 #include "link/ws_local.h"
 #include "session/api_impl.h"
 #include "session/connection_process.h"
+#include "session/waiting_requests.h"
 #include "session/zelvo_connection_state.h"
 #include "state/date_time_info.h"
 #include "state/json.h"
@@ -84,8 +85,8 @@ public:
     std::shared_ptr<PointStatus> getPointStatusProvider(const QString& id) const {
         return api_->points().getPointStatusProvider(id);
     }
-    // Hands the session to the next state; the requests waiting in the one
-    // it replaces are answered ["fail"].
+    // Hands the session to the next state; the requests still waiting are
+    // answered ["fail"].
     void setState(ZelvoConnectionState::Next next);
 
 Q_SIGNALS:
@@ -103,7 +104,8 @@ private:
     // Whether a relay address from the handshake may replace the stored one.
     bool relayAllowed(const QString& url) const;
     void pump();
-    void _dispatch(Json packet);
+    // A reply to its waiting request, anything else to the state.
+    void route(Json packet);
 
     std::shared_ptr<ConnectionProcess> handler_;
     std::shared_ptr<LogoutReason> logoutReason_;
@@ -114,6 +116,8 @@ private:
     QString passwd_;
     std::shared_ptr<StateCell<QString>> loginStatus_;
     std::unique_ptr<ZelvoConnectionState, LaterDeleter> state_;
+    // Emptied with "fail" answers whenever the state changes.
+    WaitingRequests waiting_;
     std::unique_ptr<ApiImpl> api_;
     QPointer<EventStream> stream_;
     QPointer<WsLocal> local_;

@@ -29,6 +29,34 @@ private Q_SLOTS:
         QCOMPARE(RequestKey::of(message), key);
     }
 
+    // What a received packet answers: a reply's request key, or nothing for
+    // an event, which the session's state takes instead.
+    void replyKeys_data() {
+        QTest::addColumn<Json>("message");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("reply") << Json::parse(R"(["read_json", {"result": "OK"}])") << "read_json";
+        QTest::newRow("feature reply") << Json::parse(R"(["rt_en", ["get", 1]])") << "rt_enget";
+        QTest::newRow("site reply")
+            << Json::parse(R"(["msm", ["s1", ["data", ["get"]]]])") << "dataget";
+        QTest::newRow("site word alone") << Json::parse(R"(["msm", [null, ["data"]]])") << "msm";
+        for (const char* event :
+             {"time", "cos", "connection_closed", "connection_err", "connection_failed",
+              "not_target", "no_controller", "packet_over_budget", "ip_update"}) {
+            QTest::newRow(event) << Json::array({event, Json::object()}) << QString();
+        }
+        QTest::newRow("energy change") << Json::parse(R"(["rt_en", ["cos", {}]])") << QString();
+        QTest::newRow("site change") << Json::parse(R"(["msm", ["s1", ["cos", {}]]])") << QString();
+        QTest::newRow("site state")
+            << Json::parse(R"(["msm", ["s1", ["site_stat"]]])") << QString();
+    }
+    void replyKeys() {
+        QFETCH(Json, message);
+        QFETCH(QString, key);
+        const Json packet = Json::array({"plain", nullptr, message});
+        QCOMPARE(RequestKey::ofReply(packet).value_or(QString()), key);
+        QVERIFY(!RequestKey::ofReply(Json::array({"plain", nullptr, Json::array()})));
+    }
+
     void commandReply_data() {
         QTest::addColumn<Json>("reply");
         QTest::addColumn<bool>("ok");
