@@ -278,7 +278,7 @@ void InstallerCommands::printDataSets() {
         out_ << set.cell << ": " << series.size() << " points, total "
              << QString::number(total(series), 'f', 2) << '\n';
     }
-    const auto rooms = access_.cells().find<QStringList>(CellName::hwbIaq);
-    out_ << CellName::hwbIaq << ": " << (rooms ? rooms->value().join(QLatin1Char(' ')) : QString())
-         << '\n';
+    const auto rooms = access_.cells().find<QStringList>(CellName::airQualityRooms);
+    out_ << CellName::airQualityRooms << ": "
+         << (rooms ? rooms->value().join(QLatin1Char(' ')) : QString()) << '\n';
 }

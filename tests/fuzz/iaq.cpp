@@ -2,9 +2,9 @@
 // change event}: the rooms stay within their bounds and each is rated.
 #include "fuzz_input.h"
 
-#include "session/api_impl.h"
+#include "session/controller_api.h"
 #include "state/shown_limits.h"
-#include "tiles/air_quality/health_wb_rating.h"
+#include "tiles/air_quality/air_quality_rating.h"
 
 namespace {
 
@@ -24,14 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PointStatusTable points;
     points.createPointList(part(*document, "points"));
     points.cos(part(*document, "cos"));
-    const Json rooms = ApiImpl::iaqRooms(part(*document, "rooms"), points);
+    const Json rooms = ControllerApi::iaqRooms(part(*document, "rooms"), points);
     fuzzRequire(rooms.size() <= std::size_t(ShownLimits::rooms));
     const auto pointOf = [&points](const QString& id) { return points.pointData(id); };
     for (const auto& [key, room] : rooms.items()) {
         fuzzRequire(part(room, "data").size() <= std::size_t(ShownLimits::roomPoints));
         for (const char* unit : {"C", "F"}) {
-            const HealthWbRating::Reading reading =
-                HealthWbRating::rate(room, pointOf, QString::fromLatin1(unit), QStringLiteral("°"));
+            const AirQualityRating::Reading reading = AirQualityRating::rate(
+                room, pointOf, QString::fromLatin1(unit), QStringLiteral("°"));
             fuzzRequire(!reading.status.isEmpty());
         }
     }

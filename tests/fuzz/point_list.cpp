@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzRequire(table.contains(id) && table.pointData(id).is_object());
     }
     if (!ids.isEmpty()) {
-        table.getPointStatusProvider(ids.front());
+        table.pointStatusCell(ids.front());
     }
     if (const auto event = JsonText::parse(text)) {
         table.cos(*event);

@@ -3,7 +3,7 @@
 // a data request and the series the graphs draw.
 #include "fuzz_input.h"
 
-#include "session/api_impl.h"
+#include "session/controller_api.h"
 #include "tiles/carbon/carbon_document.h"
 #include "tiles/energy/energy_tile_rules.h"
 #include "tiles/parts/graph_tile_data.h"
@@ -63,10 +63,10 @@ void readAsCarbonDocument(const Json& document) {
 
 void readAsReply(const Json& document) {
     for (const char* word : {"get24h_meter", "daily_meter", "monthly_meter", "oldest_meter"}) {
-        ApiImpl::functionReply(document, QString::fromLatin1(word));
+        ControllerApi::functionReply(document, QString::fromLatin1(word));
     }
-    ApiImpl::dataReply(document, QStringLiteral("read_json"));
-    ApiImpl::commandReply(document, QStringLiteral("save_json"));
+    ControllerApi::dataReply(document, QStringLiteral("read_json"));
+    ControllerApi::commandReply(document, QStringLiteral("save_json"));
 }
 
 } // namespace

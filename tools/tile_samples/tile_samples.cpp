@@ -132,7 +132,7 @@ void publishAirQuality(AppContext& access, Variant variant) {
     controller->createPointList(points.points());
     const QStringList keys = controller->api().takeRoomIaqData(rooms);
     access.setCurrent(std::move(controller));
-    access.cells().set(QString(CellName::hwbIaq), StateCell<QStringList>::of(keys));
+    access.cells().set(QString(CellName::airQualityRooms), StateCell<QStringList>::of(keys));
 }
 
 void publishAll(AppContext& access, Variant variant) {

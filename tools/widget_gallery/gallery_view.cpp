@@ -483,15 +483,15 @@ void GalleryView::addPages() {
     auto* narrow = new ScreenFrame(QSize(360, 330));
     narrow->setContent(new DemoPage(0, QStringLiteral("building_info"), header, body, footer));
     auto* loading = new ScreenFrame(QSize(260, 330));
-    auto* loadingPage = new DemoPage(ZelvoFunctions::FL_FUTURE, QStringLiteral("eui_settings"),
-                                     header, body, footer);
+    auto* loadingPage =
+        new DemoPage(PageBase::FL_FUTURE, QStringLiteral("eui_settings"), header, body, footer);
     loadingPage->setFutureData({{QStringLiteral("slow"), []() -> QCoro::Task<std::optional<Json>> {
                                      co_await QCoro::sleepFor(std::chrono::hours(1));
                                      co_return std::nullopt;
                                  }}});
     auto* timeout = new ScreenFrame(QSize(360, 330));
-    auto* timeoutPage = new DemoPage(ZelvoFunctions::FL_FUTURE, QStringLiteral("eui_settings"),
-                                     header, body, footer);
+    auto* timeoutPage =
+        new DemoPage(PageBase::FL_FUTURE, QStringLiteral("eui_settings"), header, body, footer);
     timeoutPage->setFutureData({{QStringLiteral("fails"), []() -> QCoro::Task<std::optional<Json>> {
                                      co_return std::nullopt;
                                  }}});
@@ -503,8 +503,7 @@ void GalleryView::addPages() {
              captioned(timeout, QStringLiteral("timeout screen: header and footer stay"))}));
 
     auto* wide = new ScreenFrame(QSize(1000, 330));
-    auto* host =
-        new DemoPage(ZelvoFunctions::FL_SIDEMENU, QStringLiteral("sys"), nullptr, body, nullptr);
+    auto* host = new DemoPage(PageBase::FL_SIDEMENU, QStringLiteral("sys"), nullptr, body, nullptr);
     wide->setContent(host);
     openers_.append([host, header, footer] {
         host->pushPage(new DemoPage(

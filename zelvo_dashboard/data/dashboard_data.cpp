@@ -18,7 +18,7 @@ QCoro::Task<Json> fetch(std::shared_ptr<ZelvoController> controller, DataSet set
     if (!controller) {
         co_return Json::object();
     }
-    ApiImpl& api = controller->api();
+    ControllerApi& api = controller->api();
     if (const auto hours = windows.hours(set.period); hours && set.request == Request::Hourly) {
         co_return co_await api.get24hEnergyData(hours->date.year(), hours->date.month(),
                                                 hours->date.day(), hours->hour, points);
@@ -73,7 +73,7 @@ QCoro::Task<> getIaq(AppContext& access) {
         co_return;
     }
     const QStringList rooms = co_await controller->api().loadRoomIaqData();
-    access.cells().publishValue(CellName::hwbIaq, rooms);
+    access.cells().publishValue(CellName::airQualityRooms, rooms);
 }
 
 } // namespace DashboardData

@@ -79,7 +79,7 @@ bool KeptFigures::save() {
         }
     }
     kept["images"] = std::move(images);
-    if (const auto rooms = access_.cells().find<QStringList>(QString(CellName::hwbIaq))) {
+    if (const auto rooms = access_.cells().find<QStringList>(QString(CellName::airQualityRooms))) {
         Json list = Json::array();
         for (const QString& room : rooms->value()) {
             list.push_back(JsonValue::toStd(room));
@@ -154,7 +154,7 @@ bool KeptFigures::restore() {
                 keys.append(JsonValue::fromStd(room.get<std::string>()));
             }
         }
-        access_.cells().publishValue(QString(CellName::hwbIaq), keys);
+        access_.cells().publishValue(QString(CellName::airQualityRooms), keys);
     }
     if (const auto oldest = JsonValue::integer(*kept, "oldest_energy")) {
         access_.cells().publishValue(QString(CellName::oldestEnergy), *oldest);

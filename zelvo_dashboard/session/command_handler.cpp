@@ -62,8 +62,7 @@ CommandHandler::Next CommandHandler::login(ZelvoController& controller,
     return next;
 }
 
-CommandHandler::Next CommandHandler::dispatch_in_preparing(ZelvoController& controller,
-                                                           Json packet) {
+CommandHandler::Next CommandHandler::dispatchPreparing(ZelvoController& controller, Json packet) {
     const QString word = PacketCodec::commandWord(packet);
     const Json& data = PacketCodec::commandData(packet);
     if (word == QLatin1StringView("connection_closed")) {
@@ -101,11 +100,11 @@ CommandHandler::Next CommandHandler::dispatch_in_preparing(ZelvoController& cont
     return nullptr;
 }
 
-CommandHandler::Next CommandHandler::dispatch_in_ready(ZelvoController& controller, Json packet) {
+CommandHandler::Next CommandHandler::dispatchReady(ZelvoController& controller, Json packet) {
     if (PacketCodec::commandWord(packet) == QLatin1StringView("time")) {
         controller.dateTimeInfo().set(PacketCodec::commandData(packet));
         watchdog_.start(controller);
         return nullptr;
     }
-    return ConnectionProcess::dispatch_in_ready(controller, std::move(packet));
+    return ConnectionProcess::dispatchReady(controller, std::move(packet));
 }

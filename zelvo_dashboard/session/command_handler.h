@@ -29,8 +29,8 @@ public:
 
     Next login(ZelvoController& controller, const StateLoggingin& attempt,
                const Json& packet) override;
-    Next dispatch_in_preparing(ZelvoController& controller, Json packet) override;
-    Next dispatch_in_ready(ZelvoController& controller, Json packet) override;
+    Next dispatchPreparing(ZelvoController& controller, Json packet) override;
+    Next dispatchReady(ZelvoController& controller, Json packet) override;
 
     const TimeWatchdog& timeWatchdog() const { return watchdog_; }
 

@@ -6,8 +6,7 @@
 #include "state/console_log.h"
 #include "state/session_timings.h"
 
-ConnectionProcess::Next ConnectionProcess::dispatch_in_ready(ZelvoController& controller,
-                                                             Json packet) {
+ConnectionProcess::Next ConnectionProcess::dispatchReady(ZelvoController& controller, Json packet) {
     const QString word = PacketCodec::commandWord(packet);
     if (word == QLatin1StringView("connection_closed")) {
         ConsoleLog::line(QStringLiteral("The controller closed the connection: logging in again"));

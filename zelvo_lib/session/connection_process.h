@@ -23,7 +23,7 @@ public:
     // the preparation.
     virtual Next login(ZelvoController& controller, const StateLoggingin& attempt,
                        const Json& packet) = 0;
-    virtual Next dispatch_in_preparing(ZelvoController& controller, Json packet) = 0;
+    virtual Next dispatchPreparing(ZelvoController& controller, Json packet) = 0;
     // The events of a session that is up.
-    virtual Next dispatch_in_ready(ZelvoController& controller, Json packet);
+    virtual Next dispatchReady(ZelvoController& controller, Json packet);
 };

@@ -33,7 +33,7 @@ void PointStatusTable::cos(const Json& data) {
     }
 }
 
-std::shared_ptr<PointStatus> PointStatusTable::getPointStatusProvider(const QString& id) {
+std::shared_ptr<PointStatus> PointStatusTable::pointStatusCell(const QString& id) {
     if (const auto cell = cells_.value(id)) {
         return cell;
     }

@@ -23,7 +23,7 @@ public:
     void cos(const Json& data);
 
     // The point's cell, or a cell whose value is an empty map.
-    std::shared_ptr<PointStatus> getPointStatusProvider(const QString& id);
+    std::shared_ptr<PointStatus> pointStatusCell(const QString& id);
     // The point's attribute map, or an empty map.
     Json pointData(const QString& id) const;
     // The ids in list order.

@@ -20,7 +20,7 @@ ZelvoConnectionState::Next StatePreparing::dispatch(Json packet) {
         overBudget_ = true;
         return nullptr;
     }
-    return controller_.handler().dispatch_in_preparing(controller_, std::move(packet));
+    return controller_.handler().dispatchPreparing(controller_, std::move(packet));
 }
 
 bool StatePreparing::isFailure(const QString& reason) {

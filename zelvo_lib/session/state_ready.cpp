@@ -4,5 +4,5 @@
 #include "session/zelvo_controller.h"
 
 ZelvoConnectionState::Next StateReady::dispatch(Json packet) {
-    return controller_.handler().dispatch_in_ready(controller_, std::move(packet));
+    return controller_.handler().dispatchReady(controller_, std::move(packet));
 }

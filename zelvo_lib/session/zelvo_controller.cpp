@@ -33,7 +33,7 @@ ZelvoController::ZelvoController(std::shared_ptr<ConnectionProcess> handler,
     : QObject(parent), handler_(std::move(handler)), logoutReason_(std::move(logoutReason)),
       dateTimeInfo_(std::move(dateTimeInfo)), settings_(std::move(settings)),
       identity_(std::move(identity)), loginStatus_(StateCell<QString>::of(statusLogout)),
-      state_(new StateLogout(*this)), api_(std::make_unique<ApiImpl>(*this)) {}
+      state_(new StateLogout(*this)), api_(std::make_unique<ControllerApi>(*this)) {}
 
 ZelvoController::~ZelvoController() {
     waiting_.failAll();

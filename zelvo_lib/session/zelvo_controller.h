@@ -4,8 +4,8 @@
 #include "link/event_stream.h"
 #include "link/ws_cloud.h"
 #include "link/ws_local.h"
-#include "session/api_impl.h"
 #include "session/connection_process.h"
+#include "session/controller_api.h"
 #include "session/waiting_requests.h"
 #include "session/zelvo_connection_state.h"
 #include "state/date_time_info.h"
@@ -73,7 +73,7 @@ public:
     const ZelvoControllerIdentity& identity() const { return identity_; }
     QString loginName() const { return name_; }
 
-    ApiImpl& api() { return *api_; }
+    ControllerApi& api() { return *api_; }
     ConnectionProcess& handler() { return *handler_; }
     DateTimeInfo& dateTimeInfo() { return *dateTimeInfo_; }
     const std::shared_ptr<StateCell<QString>>& loginStatus() const { return loginStatus_; }
@@ -82,8 +82,8 @@ public:
 
     void cos(const Json& data) { api_->points().cos(data); }
     void createPointList(const Json& data) { api_->points().createPointList(data); }
-    std::shared_ptr<PointStatus> getPointStatusProvider(const QString& id) const {
-        return api_->points().getPointStatusProvider(id);
+    std::shared_ptr<PointStatus> pointStatusCell(const QString& id) const {
+        return api_->points().pointStatusCell(id);
     }
     // Hands the session to the next state; the requests still waiting are
     // answered ["fail"].
@@ -118,7 +118,7 @@ private:
     std::unique_ptr<ZelvoConnectionState, LaterDeleter> state_;
     // Emptied with "fail" answers whenever the state changes.
     WaitingRequests waiting_;
-    std::unique_ptr<ApiImpl> api_;
+    std::unique_ptr<ControllerApi> api_;
     QPointer<EventStream> stream_;
     QPointer<WsLocal> local_;
     QPointer<WsCloud> cloud_;

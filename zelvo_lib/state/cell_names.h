@@ -13,7 +13,7 @@ inline constexpr QLatin1StringView buildingSettings{"buildingSettings"};
 inline constexpr QLatin1StringView energySettings{"energySettings"};
 inline constexpr QLatin1StringView carbonSettings{"carbonSettings"};
 inline constexpr QLatin1StringView waterSettings{"waterSettings"};
-inline constexpr QLatin1StringView hwbIaq{"hwb_iaq"};
+inline constexpr QLatin1StringView airQualityRooms{"hwb_iaq"};
 inline constexpr std::array<QLatin1StringView, 4> certificates{
     QLatin1StringView{"cert1"}, QLatin1StringView{"cert2"}, QLatin1StringView{"cert3"},
     QLatin1StringView{"cert4"}};

@@ -42,12 +42,12 @@ qreal ZelvoStdChart::xWidth() const {
     return count == 0 ? 0 : (size_.width() - leftMargin - rightMargin) / count;
 }
 
-qreal ZelvoStdChart::xLaxis(int index) const {
+qreal ZelvoStdChart::columnLeft(int index) const {
     return leftMargin + index * xWidth();
 }
 
 qreal ZelvoStdChart::xAxis(int index) const {
-    return xLaxis(index) + xWidth() / 2;
+    return columnLeft(index) + xWidth() / 2;
 }
 
 qreal ZelvoStdChart::yAxis(double value) const {
@@ -109,7 +109,7 @@ void ZelvoStdChart::createXlabel() {
         }
         // Centred under its point; at the chart's edges moved inside.
         const qreal left = qBound<qreal>(0, xAxis(index) - width / 2, size_.width() - width);
-        candidates.push_back({index, left - xLaxis(index), std::move(text)});
+        candidates.push_back({index, left - columnLeft(index), std::move(text)});
     }
     // Every step-th label from the first, the step as small as keeps a
     // character's width between neighbours: dropped labels leave even gaps.
@@ -134,7 +134,7 @@ bool ZelvoStdChart::keepsApart(const std::vector<PlacedLabel>& labels, size_t st
 }
 
 QRectF ZelvoStdChart::labelRect(const PlacedLabel& label) const {
-    return QRectF(QPointF(xLaxis(label.index) + label.offset, plotBottom()), label.text.size());
+    return QRectF(QPointF(columnLeft(label.index) + label.offset, plotBottom()), label.text.size());
 }
 
 void ZelvoStdChart::drawXlabel(QPainter& painter) const {

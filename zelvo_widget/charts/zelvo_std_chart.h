@@ -50,7 +50,7 @@ public:
     qreal bottomMargin() const { return bottomMargin_; }
     qreal xWidth() const;
     qreal xAxis(int index) const;
-    qreal xLaxis(int index) const;
+    qreal columnLeft(int index) const;
     qreal yAxis(double value) const;
     qreal plotBottom() const { return size_.height() - bottomMargin_; }
 

@@ -27,7 +27,7 @@ bool ZelvoPage::Shape::operator==(const Shape& other) const {
 }
 
 ZelvoPage::ZelvoPage(QWidget* parent)
-    : ZelvoFunctions(parent), appBar_(new AppBar(this)),
+    : PageBase(parent), appBar_(new AppBar(this)),
       pageBackground_(DecoratedBox::colour(QColor::fromRgba(ZelvoColors::background))),
       sideMenuBackground_(DecoratedBox::colour(QColor::fromRgba(ZelvoColors::background))),
       refreshCell_(StateCell<qint64>::of(0)),
@@ -228,7 +228,7 @@ void ZelvoPage::build() {
     watchConnectionStatus();
     ZelvoPage* stacked = nullptr;
     if (hasFlag(FL_SIDEMENU)) {
-        stacked = watch(ZelvoPageController::pageProvider());
+        stacked = watch(ZelvoPageController::pageCell());
         if (stacked == this) {
             stacked = nullptr;
         }
@@ -412,7 +412,7 @@ void ZelvoPage::trackScreen() {
 }
 
 void ZelvoPage::showEvent(QShowEvent* event) {
-    ZelvoFunctions::showEvent(event);
+    PageBase::showEvent(event);
     if (shape_.stacked && !(content_ && content_->isAncestorOf(shape_.stacked))) {
         markNeedsBuild();
     }
@@ -422,7 +422,7 @@ bool ZelvoPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == screen_ && event->type() == QEvent::Resize && screen_->size() != screenSize()) {
         markNeedsBuild();
     }
-    return ZelvoFunctions::eventFilter(watched, event);
+    return PageBase::eventFilter(watched, event);
 }
 
 void ZelvoPage::updateKeyboardInset() {

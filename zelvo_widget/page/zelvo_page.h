@@ -1,7 +1,7 @@
 #pragma once
 
 #include "page/operation_cell.h"
-#include "page/zelvo_functions.h"
+#include "page/page_base.h"
 #include "state/json.h"
 #include "style/decorated_box.h"
 
@@ -24,7 +24,7 @@ class ZelvoButton;
 // A build runs main every time and makes the header, body and footer only
 // when they are first needed (or after resetParts): a rebuild recomputes and
 // repaints but keeps what the user is typing or looking at.
-class ZelvoPage : public ZelvoFunctions {
+class ZelvoPage : public PageBase {
     Q_OBJECT
 public:
     static constexpr int defaultSideMenuWidth = 400;

@@ -32,7 +32,7 @@ public:
     static void pushPage(ZelvoPage* page) { instance().push(page); }
     static void popPage() { instance().pop(); }
     static void clearPages() { instance().clearPageStack(); }
-    static const std::shared_ptr<PageCell>& pageProvider() { return instance().notifier(); }
+    static const std::shared_ptr<PageCell>& pageCell() { return instance().notifier(); }
 
 private:
     ZelvoPageController();

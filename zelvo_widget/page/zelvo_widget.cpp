@@ -1,14 +1,14 @@
 #include "page/zelvo_widget.h"
 
 #include "page/build_scheduler.h"
-#include "page/zelvo_functions.h"
+#include "page/page_base.h"
 
 ZelvoWidget::ZelvoWidget(QWidget* parent)
     : QWidget(parent), refreshCell_(StateCell<qint64>::of(0)),
       scheduler_(new BuildScheduler(this, [this] { runBuild(); })) {}
 
 void ZelvoWidget::refresh() {
-    refreshCell_->set(ZelvoFunctions::now());
+    refreshCell_->set(PageBase::now());
 }
 
 void ZelvoWidget::rebuild() {

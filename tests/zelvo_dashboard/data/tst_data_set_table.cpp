@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(QDate, to);
         QFETCH(int, hour);
         QFETCH(QStringList, meters);
-        ApiImpl& api = controller_->api();
+        ControllerApi& api = controller_->api();
         const Json expected =
             kind == "hourly" ? QCoro::waitFor(api.get24hEnergyData(from.year(), from.month(),
                                                                    from.day(), hour, meters))

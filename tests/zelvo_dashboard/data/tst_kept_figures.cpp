@@ -39,7 +39,8 @@ private Q_SLOTS:
             access.cells().publishText(CellName::logo,
                                        QStringLiteral("data:image/png;base64,AAAA"));
             access.cells().publishText(CellName::certificates.at(1), QStringLiteral("BBBB"));
-            access.cells().publishValue(QString(CellName::hwbIaq), QStringList{"iaq1", "iaq2"});
+            access.cells().publishValue(QString(CellName::airQualityRooms),
+                                        QStringList{"iaq1", "iaq2"});
             access.cells().publishValue(QString(CellName::oldestEnergy), qint64(202201010000));
             KeptFigures kept(access);
             QVERIFY(kept.save());
@@ -56,7 +57,7 @@ private Q_SLOTS:
                  QStringLiteral("data:image/png;base64,AAAA"));
         QCOMPARE(access.cells().find<QString>(CellName::certificates.at(1))->value(), "BBBB");
         QVERIFY(!access.cells().find<QString>(CellName::certificates.at(0)));
-        QCOMPARE(access.cells().find<QStringList>(CellName::hwbIaq)->value(),
+        QCOMPARE(access.cells().find<QStringList>(CellName::airQualityRooms)->value(),
                  (QStringList{"iaq1", "iaq2"}));
         QCOMPARE(access.cells().find<qint64>(CellName::oldestEnergy)->value(), 202201010000);
         const QDateTime at(QDate(2024, 3, 15), QTime(14, 32, 10), Qt::UTC);
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(*documentOf(access, CellName::waterSettings) == (Json{{"meter", Json::array()}}));
         QVERIFY(!access.cells().find<QString>(CellName::logo));
         QCOMPARE(access.cells().find<QString>(CellName::certificates.at(0))->value(), "CCCC");
-        QCOMPARE(access.cells().find<QStringList>(CellName::hwbIaq)->value(),
+        QCOMPARE(access.cells().find<QStringList>(CellName::airQualityRooms)->value(),
                  (QStringList{"iaq1", "iaq3"}));
         QVERIFY(!access.cells().find<qint64>(CellName::oldestEnergy));
     }

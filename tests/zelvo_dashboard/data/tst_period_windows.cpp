@@ -1,5 +1,5 @@
 #include "data/period_windows.h"
-#include "session/api_impl.h"
+#include "session/controller_api.h"
 #include "settings/settings_document.h"
 
 #include <QTest>
@@ -12,10 +12,11 @@ QDateTime wall(int y, int m, int d, int h, int min) {
 
 QString keys(const PeriodWindows::Days& window, bool monthly) {
     const Json result =
-        monthly ? ApiImpl::monthlyKeys(window.from.year(), window.from.month(), window.from.day(),
-                                       window.to.year(), window.to.month())
-                : ApiImpl::dailyKeys(window.from.year(), window.from.month(), window.from.day(),
-                                     window.to.year(), window.to.month(), window.to.day());
+        monthly
+            ? ControllerApi::monthlyKeys(window.from.year(), window.from.month(), window.from.day(),
+                                         window.to.year(), window.to.month())
+            : ControllerApi::dailyKeys(window.from.year(), window.from.month(), window.from.day(),
+                                       window.to.year(), window.to.month(), window.to.day());
     if (result.empty()) {
         return "none";
     }

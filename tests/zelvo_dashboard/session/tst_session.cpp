@@ -157,7 +157,7 @@ private Q_SLOTS:
         QVERIFY(fixture.startSim());
         const auto controller = fixture.controller();
         QVERIFY(SessionFixture::login(*controller));
-        ApiImpl& api = controller->api();
+        ControllerApi& api = controller->api();
 
         const auto layout = QCoro::waitFor(api.readJsonFile("demo_db_layout.json"));
         QVERIFY(layout && layout->is_object() && !layout->empty());
@@ -421,7 +421,7 @@ private Q_SLOTS:
         int changes = 0;
         QObject context;
         for (const QString& id : points) {
-            cells.append(controller->getPointStatusProvider(id));
+            cells.append(controller->pointStatusCell(id));
             cells.last()->watch(&context, [&changes] { ++changes; });
         }
         QTRY_VERIFY_WITH_TIMEOUT(changes > 0, 10000);

@@ -5,7 +5,7 @@
 #include <QTest>
 
 PageHost::PageHost(QSize size) : screen_(size), host_(new ZelvoPage(&screen_)) {
-    host_->setFlags(ZelvoFunctions::FL_SIDEMENU);
+    host_->setFlags(PageBase::FL_SIDEMENU);
     host_->setTitle(QStringLiteral("sys"));
     host_->setSideMenuWidth(size.width() / 4);
     host_->resize(size);

@@ -2,10 +2,10 @@
 #include "controls/list_item.h"
 #include "document_store.h"
 #include "page_host_fixture.h"
-#include "session/api_impl.h"
 #include "session/command_handler.h"
+#include "session/controller_api.h"
 #include "session_fixture.h"
-#include "settings/air_quality/hwb_settings_page.h"
+#include "settings/air_quality/air_quality_settings_page.h"
 #include "settings/hub/version_info_page.h"
 #include "sim_app.h"
 #include "state/cell_names.h"
@@ -89,23 +89,23 @@ private Q_SLOTS:
                                           {"Boiler Room", Json::array({knownPoint})},
                                           {"Annex", Json::array({knownPoint})}}));
         AppContext& access = testContext();
-        const auto hwbCell = access.cells().jsonCell(QString(CellName::hwbIaq));
-        const JsonSnapshot hwbBefore = hwbCell->value();
+        const auto roomsCell = access.cells().jsonCell(QString(CellName::airQualityRooms));
+        const JsonSnapshot roomsBefore = roomsCell->value();
 
         PageHost host;
-        auto* page = new HwbSettingsPage(testContext());
+        auto* page = new AirQualitySettingsPage(testContext());
         QVERIFY(host.show(page));
         QCOMPARE(page->roomNames(),
                  QStringList({QStringLiteral("Zeta Hall"), QStringLiteral("Atrium"),
                               QStringLiteral("Lab"), QStringLiteral("Boiler Room"),
                               QStringLiteral("Annex")}));
-        QCOMPARE(hwbCell->value(), hwbBefore);
+        QCOMPARE(roomsCell->value(), roomsBefore);
 
         const QList<Frame*> frames = page->bodyPart()->findChildren<Frame*>();
         QCOMPARE(frames.size(), 5);
         for (const Frame* frame : frames) {
-            QCOMPARE(frame->panelRect().width(), qreal(HwbSettingsPage::roomWidth));
-            QCOMPARE(frame->findChild<QLabel*>()->height(), HwbSettingsPage::roomHeight);
+            QCOMPARE(frame->panelRect().width(), qreal(AirQualitySettingsPage::roomWidth));
+            QCOMPARE(frame->findChild<QLabel*>()->height(), AirQualitySettingsPage::roomHeight);
         }
         // 1440 wide beside the side menu: four frames in the first line.
         QCOMPARE(frames.at(3)->y(), frames.at(0)->y());
@@ -122,13 +122,13 @@ private Q_SLOTS:
                 .filePath(QStringLiteral("documents/") + DocumentStore::fileName(iaqDocument()))));
 
         PageHost host;
-        auto* page = new HwbSettingsPage(testContext());
+        auto* page = new AirQualitySettingsPage(testContext());
         QVERIFY(host.show(page));
         QVERIFY(page->roomNames().isEmpty());
     }
 
 private:
-    static QString iaqDocument() { return QString(ApiImpl::iaqDocument); }
+    static QString iaqDocument() { return QString(ControllerApi::iaqDocument); }
 
     SessionFixture fixture_;
     std::unique_ptr<DocumentStore> store_;

@@ -32,28 +32,28 @@ private Q_SLOTS:
         table.createPointList(pointList());
         QCOMPARE(table.pointIdList(), (QStringList{"co2-1", "sel-1", "lamp"}));
 
-        const Json co2 = *table.getPointStatusProvider("co2-1")->value();
+        const Json co2 = *table.pointStatusCell("co2-1")->value();
         QCOMPARE(co2["av"].get<int>(), 600);
         QCOMPARE(co2["comm_stat"].get<bool>(), false);
         QVERIFY(!co2.contains("name") && !co2.contains("type"));
 
-        const Json selection = *table.getPointStatusProvider("sel-1")->value();
+        const Json selection = *table.pointStatusCell("sel-1")->value();
         QVERIFY(selection["mstat"] == "Inactive");
         QVERIFY(table.pointData("sel-1")["mstat"] == "Inactive");
         QCOMPARE(selection["comm_stat"].get<bool>(), true);
         QVERIFY(selection["error"].is_object() && selection["error"].empty());
         QVERIFY(selection["alert"].is_object() && selection["alert"].empty());
 
-        QCOMPARE((*table.getPointStatusProvider("lamp")->value())["error"]["code"].get<int>(), 1);
+        QCOMPARE((*table.pointStatusCell("lamp")->value())["error"]["code"].get<int>(), 1);
 
-        QVERIFY(table.getPointStatusProvider("nope")->value()->empty());
+        QVERIFY(table.pointStatusCell("nope")->value()->empty());
         QVERIFY(table.pointData("nope").empty());
     }
 
     void changesNotifyOncePerRealChange() {
         PointStatusTable table;
         table.createPointList(pointList());
-        const auto co2 = table.getPointStatusProvider("co2-1");
+        const auto co2 = table.pointStatusCell("co2-1");
         Notifications seen;
         seen.watch(co2);
 
@@ -76,8 +76,8 @@ private Q_SLOTS:
         PointStatusTable table;
         table.createPointList(pointList());
         table.cos(Json::parse(R"({"co2-1": {"av": null}, "lamp": {"stat": null}})"));
-        QVERIFY((*table.getPointStatusProvider("co2-1")->value())["av"].is_null());
-        QVERIFY((*table.getPointStatusProvider("lamp")->value())["stat"] == "off");
+        QVERIFY((*table.pointStatusCell("co2-1")->value())["av"].is_null());
+        QVERIFY((*table.pointStatusCell("lamp")->value())["stat"] == "off");
         QVERIFY(table.pointData("lamp")["stat"] == "off");
     }
 
@@ -86,7 +86,7 @@ private Q_SLOTS:
     void onlyStatusAttributesEnterThroughChanges() {
         PointStatusTable table;
         table.createPointList(pointList());
-        const auto lamp = table.getPointStatusProvider("lamp");
+        const auto lamp = table.pointStatusCell("lamp");
         Notifications seen;
         seen.watch(lamp);
         Json flood = Json::object();
@@ -171,9 +171,9 @@ private Q_SLOTS:
     void newListReplacesCells() {
         PointStatusTable table;
         table.createPointList(pointList());
-        const auto old = table.getPointStatusProvider("co2-1");
+        const auto old = table.pointStatusCell("co2-1");
         table.createPointList(Json::parse(R"({"co2-1": {"type": "Value", "av": 1}})"));
-        QVERIFY(table.getPointStatusProvider("co2-1") != old);
+        QVERIFY(table.pointStatusCell("co2-1") != old);
         QCOMPARE((*old->value())["av"].get<int>(), 600);
         QVERIFY(!table.contains("lamp"));
     }

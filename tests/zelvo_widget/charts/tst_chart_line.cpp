@@ -115,7 +115,7 @@ private Q_SLOTS:
         chart.layout(plotSize);
         QCOMPARE(chart.bottomMargin(), 10.0);
         QCOMPARE(chart.xWidth(), 50.0);
-        QCOMPARE(chart.xLaxis(0), 10.0);
+        QCOMPARE(chart.columnLeft(0), 10.0);
         QCOMPARE(chart.xAxis(0), 35.0);
         QCOMPARE(chart.xAxis(9), 485.0);
         QCOMPARE(chart.yAxis(4), 0.0);   // yMax on the top margin

@@ -63,7 +63,7 @@ Q_SIGNALS:
 class IdleProcess : public ConnectionProcess {
 public:
     Next login(ZelvoController&, const StateLoggingin&, const Json&) override { return nullptr; }
-    Next dispatch_in_preparing(ZelvoController&, Json) override { return nullptr; }
+    Next dispatchPreparing(ZelvoController&, Json) override { return nullptr; }
 };
 
 QCoro::Task<std::optional<Json>> passGate(Gate* gate, Json value) {
@@ -96,12 +96,12 @@ private Q_SLOTS:
     void init() {
         ZelvoPageController::clearPages();
         LoginStatusSource::set(nullptr);
-        ZelvoFunctions::setClock(nullptr);
+        PageBase::setClock(nullptr);
         settle();
     }
 
     void bottomSheetAndDialogCannotGoTogether() {
-        PartsPage both(ZelvoFunctions::FL_BOTTOMSHEET | ZelvoFunctions::FL_DIALOG);
+        PartsPage both(PageBase::FL_BOTTOMSHEET | PageBase::FL_DIALOG);
         both.rebuild();
         QCOMPARE(both.shownScreen(), ZelvoPage::Screen::Error);
         QCOMPARE(
@@ -109,7 +109,7 @@ private Q_SLOTS:
             QStringLiteral("FL_BOTTOMSHEET and FL_DIALOG cannot exist together! Choose one only!"));
         QCOMPARE(both.mainRuns, 0);
 
-        PartsPage sheet(ZelvoFunctions::FL_BOTTOMSHEET);
+        PartsPage sheet(PageBase::FL_BOTTOMSHEET);
         sheet.rebuild();
         QCOMPARE(sheet.shownLayout(), ZelvoPage::Layout::BottomSheet);
         QVERIFY(sheet.buildError().isEmpty());
@@ -168,14 +168,14 @@ private Q_SLOTS:
     }
 
     void pushPageTwiceLeavesOnlyTheSecond() {
-        PartsPage host(ZelvoFunctions::FL_SIDEMENU);
+        PartsPage host(PageBase::FL_SIDEMENU);
         host.rebuild();
         QPointer<ZelvoPage> first = new PartsPage;
         QPointer<ZelvoPage> second = new PartsPage;
         host.pushPage(first);
         host.pushPage(second);
         QCOMPARE(ZelvoPageController::instance().pages(), QList<ZelvoPage*>{second.data()});
-        QCOMPARE(ZelvoPageController::pageProvider()->value(), second);
+        QCOMPARE(ZelvoPageController::pageCell()->value(), second);
         QVERIFY(!second->isStandalone());
         settle();
         QVERIFY(first.isNull()); // a page leaving the stack is gone
@@ -184,7 +184,7 @@ private Q_SLOTS:
     void poppingAnEmptyStackChangesNothing() {
         QObject context;
         int changes = 0;
-        ZelvoPageController::pageProvider()->watch(&context, [&changes] { ++changes; });
+        ZelvoPageController::pageCell()->watch(&context, [&changes] { ++changes; });
         ZelvoPageController::popPage();
         QCOMPARE(changes, 0);
         QVERIFY(ZelvoPageController::instance().pages().isEmpty());
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QFETCH(ZelvoPage::Layout, layout);
         QFETCH(bool, hostAppBarOnTop);
 
-        auto* host = new PartsPage(ZelvoFunctions::FL_SIDEMENU);
+        auto* host = new PartsPage(PageBase::FL_SIDEMENU);
         TestScreen screen(QSize(width, 700));
         host->setParent(&screen);
         host->resize(screen.size());
@@ -239,7 +239,7 @@ private Q_SLOTS:
     void futurePageLoadsThenShowsItsData() {
         Gate first;
         Gate last;
-        PartsPage page(ZelvoFunctions::FL_FUTURE);
+        PartsPage page(PageBase::FL_FUTURE);
         std::optional<Json> seenInMain;
         page.onMain = [&seenInMain](PartsPage& self) {
             seenInMain = self.getFutureData(QStringLiteral("points"));
@@ -270,7 +270,7 @@ private Q_SLOTS:
 
     void failedOperationShowsTheTimeoutScreen() {
         Gate gate;
-        PartsPage page(ZelvoFunctions::FL_FUTURE);
+        PartsPage page(PageBase::FL_FUTURE);
         page.setFutureData(
             {{QStringLiteral("points"), [&gate] { return passGate(&gate, Json()); }}});
         page.resize(400, 500);
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("extraFlags");
         QTest::addColumn<bool>("withText");
         QTest::newRow("timeout text") << 0 << true;
-        QTest::newRow("no timeout text") << int(ZelvoFunctions::FL_NOTIMEOUTMSG) << false;
+        QTest::newRow("no timeout text") << int(PageBase::FL_NOTIMEOUTMSG) << false;
     }
     void lostLoginAfterTheDataKeepsHeaderAndFooter() {
         QFETCH(int, extraFlags);
@@ -298,7 +298,7 @@ private Q_SLOTS:
         auto status = StateCell<QString>::of(QStringLiteral("login"));
         LoginStatusSource::set([status] { return status; });
         Gate gate;
-        PartsPage page(ZelvoFunctions::FL_FUTURE | extraFlags);
+        PartsPage page(PageBase::FL_FUTURE | extraFlags);
         auto* input = new QLineEdit;
         page.bodyWidget = input;
         page.setFutureData(
@@ -337,13 +337,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("timedOut");
         QTest::newRow("plain, logout") << 0 << "logout" << true << true;
         QTest::newRow("no refresh on logout, logout")
-            << int(ZelvoFunctions::FL_NOREFRESH_LOGOUT) << "logout" << false << true;
+            << int(PageBase::FL_NOREFRESH_LOGOUT) << "logout" << false << true;
         QTest::newRow("no refresh on logout, relogin")
-            << int(ZelvoFunctions::FL_NOREFRESH_LOGOUT) << "login" << true << false;
+            << int(PageBase::FL_NOREFRESH_LOGOUT) << "login" << true << false;
         QTest::newRow("no refresh on login, logout")
-            << int(ZelvoFunctions::FL_NOREFRESH_LOGIN) << "logout" << true << true;
+            << int(PageBase::FL_NOREFRESH_LOGIN) << "logout" << true << true;
         QTest::newRow("no refresh on login, relogin")
-            << int(ZelvoFunctions::FL_NOREFRESH_LOGIN) << "login" << false << false;
+            << int(PageBase::FL_NOREFRESH_LOGIN) << "login" << false << false;
     }
     void loginFlagsChooseWhichChangesRebuild() {
         QFETCH(int, flags);
@@ -369,7 +369,7 @@ private Q_SLOTS:
     // A host sets its side menu width in main, on every build: an unchanged
     // width must not ask for another build, or the page never rests.
     void sideMenuWidthFromMainRests() {
-        PartsPage page(ZelvoFunctions::FL_SIDEMENU);
+        PartsPage page(PageBase::FL_SIDEMENU);
         page.onMain = [](PartsPage& self) { self.setSideMenuWidth(self.pageSize().width() / 4); };
         page.resize(1200, 600);
         page.show();
@@ -390,7 +390,7 @@ private Q_SLOTS:
             ConnectionSettings{}, ZelvoControllerIdentity{});
         controller->loginStatus()->set(QStringLiteral("login"));
         current = controller;
-        PartsPage page(ZelvoFunctions::FL_FUTURE);
+        PartsPage page(PageBase::FL_FUTURE);
         page.setFutureData(
             {{QStringLiteral("x"),
               [] { return []() -> QCoro::Task<std::optional<Json>> { co_return Json(1); }(); }}});
@@ -416,7 +416,7 @@ private Q_SLOTS:
     }
 
     void withoutAControllerTheStatusIsIgnored() {
-        PartsPage page(ZelvoFunctions::FL_FUTURE);
+        PartsPage page(PageBase::FL_FUTURE);
         page.setFutureData(
             {{QStringLiteral("x"),
               [] { return []() -> QCoro::Task<std::optional<Json>> { co_return Json(2); }(); }}});
@@ -428,7 +428,7 @@ private Q_SLOTS:
     }
 
     void refreshWithinOneMillisecondRebuildsOnce() {
-        ZelvoFunctions::setClock([] { return qint64(1'700'000'000'000); });
+        PageBase::setClock([] { return qint64(1'700'000'000'000); });
         PartsPage page;
         page.resize(300, 300);
         page.show();
@@ -483,7 +483,7 @@ private Q_SLOTS:
     void scrollPositionSurvivesALayoutChange() {
         auto* tall = new QWidget;
         tall->setFixedSize(200, 3000);
-        auto* host = new PartsPage(ZelvoFunctions::FL_SIDEMENU);
+        auto* host = new PartsPage(PageBase::FL_SIDEMENU);
         host->bodyWidget = tall;
         TestScreen screen(QSize(600, 500));
         host->setParent(&screen);
@@ -544,7 +544,7 @@ private Q_SLOTS:
         QCOMPARE(navigator.top(), opener);
 
         // An embedded page only leaves the stack; its host shows its own content again.
-        auto* host = new PartsPage(ZelvoFunctions::FL_SIDEMENU);
+        auto* host = new PartsPage(PageBase::FL_SIDEMENU);
         navigator.push(host);
         settle();
         QPointer<PartsPage> embedded = new PartsPage;

@@ -374,7 +374,7 @@ QCoro::Task<> ControllerConnectionPage::login() {
     if (self) {
         self->loggingIn_ = false;
         if (self->hubRefresh_) {
-            self->hubRefresh_->set(ZelvoFunctions::now());
+            self->hubRefresh_->set(PageBase::now());
         }
     }
 }

@@ -10,7 +10,7 @@
 #include "page/zelvo_navigator.h"
 #include "session/stored_login.h"
 #include "session/zelvo_controller.h"
-#include "settings/air_quality/hwb_settings_page.h"
+#include "settings/air_quality/air_quality_settings_page.h"
 #include "settings/building/building_info_page.h"
 #include "settings/carbon/carbon_fp_setting_page.h"
 #include "settings/connection/controller_connection_page.h"
@@ -247,7 +247,7 @@ ZelvoPage* SettingPage::categoryPage(const QString& category) {
     if (category == TileCategory::carbon) {
         return new CarbonFpSettingPage(context_);
     }
-    return new HwbSettingsPage(context_);
+    return new AirQualitySettingsPage(context_);
 }
 
 QCoro::Task<> SettingPage::openBuildingInfo() {

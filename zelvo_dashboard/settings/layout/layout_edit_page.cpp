@@ -59,8 +59,8 @@ QWidget* LayoutEditPage::body() {
     LayoutPatternMaker::Options options;
     options.patternName = pattern_;
     options.dbLayout = layout_;
-    options.categoryProvs = state_->categories;
-    options.periodProvs = state_->periods;
+    options.categoryCells = state_->categories;
+    options.periodCells = state_->periods;
     options.energyData = state_->energy;
     options.tilePosMapDimen = state_->sizes;
     options.editTile = [state = state_, screen = screenSize()](int position,

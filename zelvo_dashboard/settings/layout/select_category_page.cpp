@@ -29,7 +29,7 @@ Json documentOf(const AppContext& access, QLatin1StringView cellName) {
 }
 
 bool hasRoomData(const AppContext& access) {
-    const auto cell = access.cells().find<QStringList>(QString(CellName::hwbIaq));
+    const auto cell = access.cells().find<QStringList>(QString(CellName::airQualityRooms));
     const std::shared_ptr<ZelvoController> controller = access.current();
     if (!cell || !controller) {
         return false;

@@ -25,15 +25,15 @@ bool isEmptyDocument(const Json& document) {
 
 LayoutPatternMaker::LayoutPatternMaker(TileDisplay mode, Options options, QWidget* parent)
     : QWidget(parent), mode_(mode), patternName_(std::move(options.patternName)),
-      dbLayout_(std::move(options.dbLayout)), categoryProvs_(std::move(options.categoryProvs)),
-      periodProvs_(std::move(options.periodProvs)), energyData_(std::move(options.energyData)),
+      dbLayout_(std::move(options.dbLayout)), categoryCells_(std::move(options.categoryCells)),
+      periodCells_(std::move(options.periodCells)), energyData_(std::move(options.energyData)),
       tilePosMapDimen_(std::move(options.tilePosMapDimen)), screenSize_(options.screenSize),
       context_(options.context), bodies_(options.bodies), editTile_(std::move(options.editTile)) {
-    if (!categoryProvs_) {
-        categoryProvs_ = std::make_shared<TileCells>();
+    if (!categoryCells_) {
+        categoryCells_ = std::make_shared<TileCells>();
     }
-    if (!periodProvs_) {
-        periodProvs_ = std::make_shared<TileCells>();
+    if (!periodCells_) {
+        periodCells_ = std::make_shared<TileCells>();
     }
     if (!tilePosMapDimen_) {
         tilePosMapDimen_ = std::make_shared<TileSizes>();
@@ -70,11 +70,11 @@ void LayoutPatternMaker::build() {
         const QString key = QString::number(position);
         if (mode_ == TileDisplay::edit) {
             // The editor's choices live in these cells: never replace one.
-            if (categoryProvs_->size() < position && !categoryProvs_->contains(key)) {
-                categoryProvs_->insert(key, StateCell<QString>::of(category));
+            if (categoryCells_->size() < position && !categoryCells_->contains(key)) {
+                categoryCells_->insert(key, StateCell<QString>::of(category));
             }
-            if (periodProvs_->size() < position && !periodProvs_->contains(key)) {
-                periodProvs_->insert(key, StateCell<QString>::of(period));
+            if (periodCells_->size() < position && !periodCells_->contains(key)) {
+                periodCells_->insert(key, StateCell<QString>::of(period));
             }
         } else if (mode_ == TileDisplay::live) {
             categories_.append(category);
@@ -110,7 +110,7 @@ QWidget* LayoutPatternMaker::factory(int height, int position, int width) {
 
 QWidget* LayoutPatternMaker::getCategoryLive(const QString& category, int position,
                                              QSize screenSize) const {
-    const std::optional<QSize> dimensions = getTileDimensons(position);
+    const std::optional<QSize> dimensions = tileDimensions(position);
     if (!context_ || !dimensions || !TileCategory::isKnown(category)) {
         return new QWidget;
     }
@@ -124,7 +124,7 @@ QWidget* LayoutPatternMaker::getCategoryLive(const QString& category, int positi
     return bodies.make(request);
 }
 
-std::optional<QSize> LayoutPatternMaker::getTileDimensons(int position) const {
+std::optional<QSize> LayoutPatternMaker::tileDimensions(int position) const {
     const Json entry = tileEntry(position);
     const std::optional<qint64> width = JsonValue::integer(entry, "width");
     const std::optional<qint64> height = JsonValue::integer(entry, "height");

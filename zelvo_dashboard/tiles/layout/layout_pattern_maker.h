@@ -32,8 +32,8 @@ public:
     struct Options {
         QString patternName;                      // select and edit modes
         Json dbLayout;                            // the layout document
-        std::shared_ptr<TileCells> categoryProvs; // edit mode; kept by the editor
-        std::shared_ptr<TileCells> periodProvs;
+        std::shared_ptr<TileCells> categoryCells; // edit mode; kept by the editor
+        std::shared_ptr<TileCells> periodCells;
         Json energyData;
         std::shared_ptr<TileSizes> tilePosMapDimen;
         // The screen the sizes are taken from; the window's when not given.
@@ -64,14 +64,14 @@ public:
     // The live body of one tile; never null, an empty widget when there is none.
     QWidget* getCategoryLive(const QString& category, int position, QSize screenSize) const;
     // Width and height of the tile as the layout document stores them.
-    std::optional<QSize> getTileDimensons(int position) const;
+    std::optional<QSize> tileDimensions(int position) const;
 
     TileDisplay mode() const { return mode_; }
     const Json& dbLayout() const { return dbLayout_; }
     // The pattern drawn; nothing for an unknown code.
     const LayoutPattern* pattern() const { return pattern_; }
-    const std::shared_ptr<TileCells>& categoryProvs() const { return categoryProvs_; }
-    const std::shared_ptr<TileCells>& periodProvs() const { return periodProvs_; }
+    const std::shared_ptr<TileCells>& categoryCells() const { return categoryCells_; }
+    const std::shared_ptr<TileCells>& periodCells() const { return periodCells_; }
     const std::shared_ptr<TileSizes>& tilePosMapDimen() const { return tilePosMapDimen_; }
     const Json& energyData() const { return energyData_; }
     // The categories of the live tiles, by position from 1.
@@ -105,8 +105,8 @@ private:
     TileDisplay mode_;
     QString patternName_;
     Json dbLayout_;
-    std::shared_ptr<TileCells> categoryProvs_;
-    std::shared_ptr<TileCells> periodProvs_;
+    std::shared_ptr<TileCells> categoryCells_;
+    std::shared_ptr<TileCells> periodCells_;
     Json energyData_;
     std::shared_ptr<TileSizes> tilePosMapDimen_;
     std::optional<QSize> screenSize_;

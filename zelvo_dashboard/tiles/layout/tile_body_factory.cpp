@@ -1,6 +1,6 @@
 #include "tiles/layout/tile_body_factory.h"
 
-#include "tiles/air_quality/health_wb_tile_live.h"
+#include "tiles/air_quality/air_quality_tile_live.h"
 #include "tiles/carbon/carbon_fp_tile_live.h"
 #include "tiles/energy/energy_tile_live.h"
 #include "tiles/parts/tile_categories.h"
@@ -14,7 +14,7 @@ TileBodyFactory& TileBodyFactory::standard() {
         made.add(TileCategory::energy,
                  [](const TileBodyRequest& request) { return new EnergyTileLive(request); });
         made.add(TileCategory::health,
-                 [](const TileBodyRequest& request) { return new HealthWbTileLive(request); });
+                 [](const TileBodyRequest& request) { return new AirQualityTileLive(request); });
         made.add(TileCategory::water,
                  [](const TileBodyRequest& request) { return new WaterTileLive(request); });
         made.add(TileCategory::carbon,

@@ -9,7 +9,7 @@
 #include "document_store.h"
 #include "page/zelvo_page_controller.h"
 #include "page_host_fixture.h"
-#include "session/api_impl.h"
+#include "session/controller_api.h"
 #include "session_fixture.h"
 #include "settings/building/building_info_page.h"
 #include "settings/building/chosen_image.h"

@@ -86,7 +86,8 @@ private Q_SLOTS:
         QVERIFY(SessionFixture::login(*controller));
         const QStringList rooms = QCoro::waitFor(controller->api().loadRoomIaqData());
         QVERIFY(!rooms.isEmpty());
-        testContext().cells().set(QString(CellName::hwbIaq), StateCell<QStringList>::of(rooms));
+        testContext().cells().set(QString(CellName::airQualityRooms),
+                                  StateCell<QStringList>::of(rooms));
         host_ = std::make_unique<PageHost>();
     }
 
@@ -246,7 +247,7 @@ private Q_SLOTS:
         const QString energy(CellName::energySettings);
         const QString water(CellName::waterSettings);
         const QString carbon(CellName::carbonSettings);
-        const QString rooms(CellName::hwbIaq);
+        const QString rooms(CellName::airQualityRooms);
         const char* oneLevel = R"({"levelData": {"1": {"name": "Scope 1", "data": [1,2,3,4,5]}}})";
         const char* twoLevels = R"({"levelData": {"1": {"name": "A", "data": [1,2,3,4,5]},
                                                   "2": {"name": "B", "data": [1,2,3,4,5]}}})";
@@ -301,7 +302,7 @@ private Q_SLOTS:
         QFETCH(bool, allowed);
         AppContext& access = testContext();
         const Json value = *JsonText::parse(document);
-        if (cell == CellName::hwbIaq) {
+        if (cell == CellName::airQualityRooms) {
             QStringList keys;
             for (const Json& key : value) {
                 keys.append(JsonValue::fromStd(key.get<std::string>()));
@@ -475,7 +476,7 @@ private Q_SLOTS:
         options.screenSize = QSize(1920, 1080);
         LayoutPatternMaker dashboard(TileDisplay::live, options);
         QCOMPARE(dashboard.categories(), QStringList({"water_ef", "energy_ef", "carbon_fp"}));
-        QCOMPARE(dashboard.getTileDimensons(2), QSize(2, 1));
+        QCOMPARE(dashboard.tileDimensions(2), QSize(2, 1));
         QCOMPARE(qobject_cast<LiveTileCard*>(dashboard.tile(3))->category(),
                  QStringLiteral("carbon_fp"));
     }

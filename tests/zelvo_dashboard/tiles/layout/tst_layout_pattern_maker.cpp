@@ -379,14 +379,14 @@ private Q_SLOTS:
         options.dbLayout = parsed(R"({"pattern": "t403", "positionData": {
             "1": {"cat": "energy_ef", "period": "24_hours", "width": 2, "height": 1},
             "3": {"cat": 7, "period": null}}})");
-        options.categoryProvs = std::make_shared<TileCells>();
-        options.periodProvs = std::make_shared<TileCells>();
+        options.categoryCells = std::make_shared<TileCells>();
+        options.periodCells = std::make_shared<TileCells>();
         options.tilePosMapDimen = std::make_shared<TileSizes>();
         options.screenSize = QSize(1920, 1080);
         LayoutPatternMaker maker(TileDisplay::edit, options);
 
-        TileCells& categories = *options.categoryProvs;
-        TileCells& periods = *options.periodProvs;
+        TileCells& categories = *options.categoryCells;
+        TileCells& periods = *options.periodCells;
         QCOMPARE(categories.keys(), QStringList({"1", "2", "3", "4"}));
         QCOMPARE(periods.keys(), QStringList({"1", "2", "3", "4"}));
         QCOMPARE(categories.value("1")->value(), QStringLiteral("energy_ef"));
@@ -433,7 +433,7 @@ private Q_SLOTS:
         }
         QCOMPARE(maker.tile(6), nullptr);
         QCOMPARE(maker.tilePosMapDimen()->size(), qsizetype(sizes));
-        QCOMPARE(maker.categoryProvs()->size(), qsizetype(sizes));
+        QCOMPARE(maker.categoryCells()->size(), qsizetype(sizes));
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tiles/air_quality/hwb_arc_painter.h"
+#include "tiles/air_quality/air_quality_arc_painter.h"
 
 #include <QColor>
 #include <QList>
@@ -11,7 +11,7 @@ class QPainter;
 
 // The face of the air-quality gauge: its coloured arcs, of which only the
 // upper half shows, and in the middle a title over the status word.
-class HwbMeterBkg {
+class AirQualityMeterBackground {
 public:
     struct Centre {
         QString title;
@@ -24,8 +24,8 @@ public:
     // The centre content sits this far above the bottom of the square.
     static constexpr qreal spaceBelow = 100;
 
-    HwbMeterBkg(QList<HwbArcPainter::Segment> segments, qreal radius, qreal strokeWidth,
-                Centre centre);
+    AirQualityMeterBackground(QList<AirQualityArcPainter::Segment> segments, qreal radius,
+                              qreal strokeWidth, Centre centre);
 
     // The arcs on a circle of the radius centred in the square, and the
     // centre content.
@@ -34,7 +34,7 @@ public:
 private:
     void paintCentre(QPainter& painter, const QRectF& square) const;
 
-    QList<HwbArcPainter::Segment> segments_;
+    QList<AirQualityArcPainter::Segment> segments_;
     qreal radius_;
     qreal strokeWidth_;
     Centre centre_;

@@ -2,10 +2,10 @@
 #include "data/dashboard_data.h"
 #include "session_fixture.h"
 #include "state/session_timings.h"
+#include "tiles/air_quality/air_quality_meter.h"
+#include "tiles/air_quality/air_quality_room_view.h"
+#include "tiles/air_quality/air_quality_tile_live.h"
 #include "tiles/air_quality/bottom_info.h"
-#include "tiles/air_quality/health_wb_tile_live.h"
-#include "tiles/air_quality/health_wb_view.h"
-#include "tiles/air_quality/hwb_meter.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -69,7 +69,7 @@ public:
         request.category = QStringLiteral("health_wb");
         request.dimensions = QSize(2, 2);
         request.screenSize = QSize(1920, 1080);
-        tile_ = std::make_unique<HealthWbTileLive>(request);
+        tile_ = std::make_unique<AirQualityTileLive>(request);
         tile_->resize(900, 840);
         tile_->show();
         return QTest::qWaitForWindowExposed(tile_.get()) && tile_->views().size() == 4;
@@ -77,13 +77,13 @@ public:
 
     QString command(const QString& line) { return fixture_.command(line); }
     ZelvoController& controller() { return *controller_; }
-    HealthWbTileLive& tile() { return *tile_; }
-    HealthWbView* view(int index) { return tile_->views().at(index); }
+    AirQualityTileLive& tile() { return *tile_; }
+    AirQualityRoomView* view(int index) { return tile_->views().at(index); }
 
 private:
     SessionFixture fixture_;
     std::shared_ptr<ZelvoController> controller_;
-    std::unique_ptr<HealthWbTileLive> tile_;
+    std::unique_ptr<AirQualityTileLive> tile_;
 };
 
 void setClock(const char* time) {
@@ -92,7 +92,7 @@ void setClock(const char* time) {
 
 } // namespace
 
-class TestHealthWbViewRefresh : public QObject {
+class TestAirQualityRoomViewRefresh : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -107,19 +107,19 @@ private Q_SLOTS:
     void newPointListIsTakenAtTheNextClockValue();
 };
 
-void TestHealthWbViewRefresh::viewFollowsItsPoints() {
+void TestAirQualityRoomViewRefresh::viewFollowsItsPoints() {
     RoomsRig rig;
     QVERIFY(rig.start());
-    HealthWbView* lobby = rig.view(0);
+    AirQualityRoomView* lobby = rig.view(0);
     QCOMPARE(lobby->roomName(), QStringLiteral("Lobby"));
     QCOMPARE(rig.view(2)->roomName(), QStringLiteral("Meeting room 3A"));
     QCOMPARE(lobby->reading(),
-             (HealthWbRating::Reading{"good", QStringLiteral("23.5°C"), "45.0%"}));
+             (AirQualityRating::Reading{"good", QStringLiteral("23.5°C"), "45.0%"}));
     QCOMPARE(lobby->temperature()->value(), QStringLiteral("23.5°C"));
     QCOMPARE(lobby->humidity()->value(), QStringLiteral("45.0%"));
 
     PaintCounter paints;
-    QList<HealthWbRating::Reading> others;
+    QList<AirQualityRating::Reading> others;
     for (int index = 0; index < 4; ++index) {
         paints.watch(rig.view(index)->meter());
         others.append(rig.view(index)->reading());
@@ -148,7 +148,7 @@ void TestHealthWbViewRefresh::viewFollowsItsPoints() {
     for (const char* point : {"lobby-humi", "lobby-co2", "lobby-pm25"}) {
         rig.command(QStringLiteral("point %1 comm off").arg(QLatin1String(point)));
     }
-    QTRY_COMPARE(lobby->reading(), HealthWbRating::Reading{});
+    QTRY_COMPARE(lobby->reading(), AirQualityRating::Reading{});
     QCOMPARE(lobby->meter()->status(), QStringLiteral("no_data"));
     QCOMPARE(lobby->humidity()->value(), QStringLiteral("NA"));
     rig.command(QStringLiteral("point lobby-co2 comm on"));
@@ -161,10 +161,10 @@ void TestHealthWbViewRefresh::viewFollowsItsPoints() {
     }
 }
 
-void TestHealthWbViewRefresh::newPointListIsTakenAtTheNextClockValue() {
+void TestAirQualityRoomViewRefresh::newPointListIsTakenAtTheNextClockValue() {
     RoomsRig rig;
     QVERIFY(rig.start());
-    HealthWbView* lobby = rig.view(0);
+    AirQualityRoomView* lobby = rig.view(0);
     QCOMPARE(lobby->reading().status, QStringLiteral("good"));
 
     // A new point list, as a new session brings: new status cells.
@@ -180,11 +180,11 @@ void TestHealthWbViewRefresh::newPointListIsTakenAtTheNextClockValue() {
     QCoro::waitFor(testContext().setTempUnit(QStringLiteral("F")));
     setClock("14:36:00");
     QCOMPARE(lobby->reading(),
-             (HealthWbRating::Reading{"poor", QStringLiteral("74.2°F"), "45.0%"}));
+             (AirQualityRating::Reading{"poor", QStringLiteral("74.2°F"), "45.0%"}));
     // From now on the new cells drive it.
     rig.command(QStringLiteral("point lobby-co2 av 900"));
     QTRY_COMPARE(lobby->reading().status, QStringLiteral("moderate"));
 }
 
-QTEST_MAIN(TestHealthWbViewRefresh)
-#include "tst_health_wb_view_refresh.moc"
+QTEST_MAIN(TestAirQualityRoomViewRefresh)
+#include "tst_air_quality_room_view_refresh.moc"

@@ -1,9 +1,9 @@
 #include "app_context_fixture.h"
 #include "controls/scrollable_display.h"
 #include "state/cell_names.h"
-#include "tiles/air_quality/health_wb_tile_live.h"
-#include "tiles/air_quality/health_wb_view.h"
-#include "tiles/air_quality/hwb_meter.h"
+#include "tiles/air_quality/air_quality_meter.h"
+#include "tiles/air_quality/air_quality_room_view.h"
+#include "tiles/air_quality/air_quality_tile_live.h"
 #include "tiles/layout/tile_body_factory.h"
 
 #include "widget_fixture.h"
@@ -33,7 +33,7 @@ QStringList rooms(int count) {
 // As each data load does: a new cell under the name.
 std::shared_ptr<StateCell<QStringList>> publishRooms(const QStringList& keys) {
     auto cell = StateCell<QStringList>::of(keys);
-    testContext().cells().set(QString(CellName::hwbIaq), cell);
+    testContext().cells().set(QString(CellName::airQualityRooms), cell);
     return cell;
 }
 
@@ -42,11 +42,11 @@ void setClock(const char* time) {
 }
 
 // The room keys of each page, in slot order.
-QList<QStringList> pagesOf(const HealthWbTileLive& tile) {
+QList<QStringList> pagesOf(const AirQualityTileLive& tile) {
     QList<QStringList> pages;
     for (QWidget* page : tile.slideshow()->slides()) {
         QStringList keys;
-        for (const HealthWbView* view : tile.views()) {
+        for (const AirQualityRoomView* view : tile.views()) {
             if (view->parentWidget() == page) {
                 keys.append(view->roomKey());
             }
@@ -58,7 +58,7 @@ QList<QStringList> pagesOf(const HealthWbTileLive& tile) {
 
 } // namespace
 
-class TestHealthWbTileLive : public QObject {
+class TestAirQualityTileLive : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -75,7 +75,7 @@ private Q_SLOTS:
     void clockKeepsViewsAndPage();
 };
 
-void TestHealthWbTileLive::pagesBySize_data() {
+void TestAirQualityTileLive::pagesBySize_data() {
     QTest::addColumn<QSize>("cells");
     QTest::addColumn<int>("rooms");
     QTest::addColumn<QList<QStringList>>("pages");
@@ -94,14 +94,14 @@ void TestHealthWbTileLive::pagesBySize_data() {
     QTest::newRow("3x2 shows nothing") << QSize(3, 2) << 4 << QList<QStringList>();
 }
 
-void TestHealthWbTileLive::pagesBySize() {
+void TestAirQualityTileLive::pagesBySize() {
     QFETCH(QSize, cells);
     QFETCH(int, rooms);
     QFETCH(QList<QStringList>, pages);
     publishRooms(::rooms(rooms));
 
     std::unique_ptr<QWidget> body(TileBodyFactory::standard().make(request(cells)));
-    auto* tile = qobject_cast<HealthWbTileLive*>(body.get());
+    auto* tile = qobject_cast<AirQualityTileLive*>(body.get());
     QVERIFY(tile);
     tile->resize(cells.width() * 450, cells.height() * 420);
     tile->show();
@@ -111,7 +111,7 @@ void TestHealthWbTileLive::pagesBySize() {
     QCOMPARE(tile->slideshow()->autoPlay(), pages.size() >= 2);
     QCOMPARE(tile->slideshow()->isVisible(), !pages.isEmpty());
     // Without a controller no room has data: every slot stays empty.
-    for (const HealthWbView* view : tile->views()) {
+    for (const AirQualityRoomView* view : tile->views()) {
         QVERIFY(!view->hasRoom());
     }
     if (pages.isEmpty()) {
@@ -120,7 +120,7 @@ void TestHealthWbTileLive::pagesBySize() {
     // The slots of the page shown: a row, a column or two rows of two, each
     // slot an equal share of the tile.
     QList<QRect> slots;
-    for (const HealthWbView* view : tile->views().mid(0, pages.first().size())) {
+    for (const AirQualityRoomView* view : tile->views().mid(0, pages.first().size())) {
         slots.append(QRect(view->mapTo(tile, QPoint()), view->size()));
     }
     const QSize share(tile->width() / qMin(cells.width(), int(slots.size())),
@@ -137,7 +137,7 @@ void TestHealthWbTileLive::pagesBySize() {
     }
 }
 
-void TestHealthWbTileLive::gaugeScaleBySreenWidth_data() {
+void TestAirQualityTileLive::gaugeScaleBySreenWidth_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<qreal>("scale");
 
@@ -149,29 +149,29 @@ void TestHealthWbTileLive::gaugeScaleBySreenWidth_data() {
     QTest::newRow("far too narrow") << 0 << 0.18;
 }
 
-void TestHealthWbTileLive::gaugeScaleBySreenWidth() {
+void TestAirQualityTileLive::gaugeScaleBySreenWidth() {
     QFETCH(int, width);
     QFETCH(qreal, scale);
     publishRooms(rooms(1));
 
-    HealthWbTileLive tile(request(QSize(1, 1), QSize(width, 1080)));
+    AirQualityTileLive tile(request(QSize(1, 1), QSize(width, 1080)));
     QCOMPARE(tile.views().size(), 1);
-    const HwbMeter* meter = tile.views().first()->meter();
+    const AirQualityMeter* meter = tile.views().first()->meter();
     QCOMPARE(meter->scale(), scale);
     QCOMPARE(meter->sizeHint(), QSize(qCeil(380 * scale), qCeil(218 * scale)));
 }
 
-void TestHealthWbTileLive::clockKeepsViewsAndPage() {
+void TestAirQualityTileLive::clockKeepsViewsAndPage() {
     setClock("10:00:00");
     auto cell = publishRooms(rooms(5));
-    HealthWbTileLive tile(request(QSize(2, 2)));
+    AirQualityTileLive tile(request(QSize(2, 2)));
     tile.resize(900, 840);
     tile.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tile));
     tile.slideshow()->showNext();
     QTRY_VERIFY(!tile.slideshow()->isSliding());
     QCOMPARE(tile.slideshow()->currentIndex(), 1);
-    const QList<HealthWbView*> views = tile.views();
+    const QList<AirQualityRoomView*> views = tile.views();
     const QList<QWidget*> widgets = tile.findChildren<QWidget*>();
 
     // Clock values, and a data load that brings the same rooms in a new cell.
@@ -196,10 +196,10 @@ void TestHealthWbTileLive::clockKeepsViewsAndPage() {
     QVERIFY(tile.views().first() != views.first());
 
     // A change written into the cell in use shows at once.
-    testContext().cells().find<QStringList>(QString(CellName::hwbIaq))->set(rooms(2));
+    testContext().cells().find<QStringList>(QString(CellName::airQualityRooms))->set(rooms(2));
     QCOMPARE(pagesOf(tile), (QList<QStringList>{{"iaq1", "iaq2", "", ""}}));
     QVERIFY(!tile.slideshow()->autoPlay());
 }
 
-QTEST_MAIN(TestHealthWbTileLive)
-#include "tst_health_wb_tile_live.moc"
+QTEST_MAIN(TestAirQualityTileLive)
+#include "tst_air_quality_tile_live.moc"

@@ -1,4 +1,4 @@
-#include "session/api_impl.h"
+#include "session/controller_api.h"
 
 #include "crypto/packet_codec.h"
 #include "session/zelvo_controller.h"
@@ -34,19 +34,19 @@ Json zeroFilled(const QStringList& points, const Json& keys) {
 
 } // namespace
 
-ApiImpl::ApiImpl(ZelvoController& controller) : controller_(controller) {}
+ControllerApi::ControllerApi(ZelvoController& controller) : controller_(controller) {}
 
-void ApiImpl::setAccount(QString accountClass, Json functions) {
+void ControllerApi::setAccount(QString accountClass, Json functions) {
     accountClass_ = std::move(accountClass);
     functions_ = functions.is_object() ? std::move(functions) : Json::object();
 }
 
-bool ApiImpl::hasFunction(const char* name) const {
+bool ControllerApi::hasFunction(const char* name) const {
     const auto it = functions_.find(name);
     return it != functions_.end() && it->is_boolean() && it->get<bool>();
 }
 
-bool ApiImpl::commandReply(const Json& reply, const QString& word) {
+bool ControllerApi::commandReply(const Json& reply, const QString& word) {
     const QString replyWord = messageWord(reply);
     if (replyWord == QLatin1StringView("fail") || replyWord != word) {
         return false;
@@ -58,7 +58,7 @@ bool ApiImpl::commandReply(const Json& reply, const QString& word) {
     return !(data.is_object() && !data.empty() && data.begin().key() == "error");
 }
 
-Json ApiImpl::dataReply(const Json& reply, const QString& word) {
+Json ControllerApi::dataReply(const Json& reply, const QString& word) {
     const Json& data = messageData(reply);
     if (messageWord(reply) != word || !data.is_object() || isNg(data)) {
         return Json::object();
@@ -66,7 +66,7 @@ Json ApiImpl::dataReply(const Json& reply, const QString& word) {
     return data;
 }
 
-Json ApiImpl::functionReply(const Json& reply, const QString& innerWord) {
+Json ControllerApi::functionReply(const Json& reply, const QString& innerWord) {
     const Json& inner = messageData(reply);
     const Json& data = messageData(inner);
     if (messageWord(inner) != innerWord || !data.is_object() || isNg(data)) {
@@ -75,7 +75,7 @@ Json ApiImpl::functionReply(const Json& reply, const QString& innerWord) {
     return data;
 }
 
-QCoro::Task<std::optional<Json>> ApiImpl::readJsonFile(QString name) {
+QCoro::Task<std::optional<Json>> ControllerApi::readJsonFile(QString name) {
     Json request = Json::array({"read_json", {{"name", JsonValue::toStd(name)}}});
     const Json reply = co_await controller_.sendSync(std::move(request));
     const Json data = dataReply(reply, QStringLiteral("read_json"));
@@ -86,7 +86,7 @@ QCoro::Task<std::optional<Json>> ApiImpl::readJsonFile(QString name) {
     co_return *document;
 }
 
-QCoro::Task<bool> ApiImpl::saveJsonFile(QString name, Json document) {
+QCoro::Task<bool> ControllerApi::saveJsonFile(QString name, Json document) {
     Json request = Json::object();
     request["name"] = JsonValue::toStd(name);
     request["data"] = std::move(document);
@@ -95,7 +95,7 @@ QCoro::Task<bool> ApiImpl::saveJsonFile(QString name, Json document) {
     co_return commandReply(reply, QStringLiteral("save_json"));
 }
 
-QCoro::Task<std::optional<QString>> ApiImpl::loadImage(QString name) {
+QCoro::Task<std::optional<QString>> ControllerApi::loadImage(QString name) {
     if (name.isEmpty()) {
         co_return std::nullopt;
     }
@@ -104,7 +104,7 @@ QCoro::Task<std::optional<QString>> ApiImpl::loadImage(QString name) {
     co_return JsonValue::text(dataReply(reply, QStringLiteral("load_image")), "data");
 }
 
-QCoro::Task<bool> ApiImpl::saveImage(QString name, QString image) {
+QCoro::Task<bool> ControllerApi::saveImage(QString name, QString image) {
     Json request = Json::object();
     request["name"] = JsonValue::toStd(name);
     request["data"] = JsonValue::toStd(image);
@@ -113,7 +113,7 @@ QCoro::Task<bool> ApiImpl::saveImage(QString name, QString image) {
     co_return commandReply(reply, QStringLiteral("save_image"));
 }
 
-QCoro::Task<Json> ApiImpl::getControllerInfo() {
+QCoro::Task<Json> ControllerApi::getControllerInfo() {
     if (!isAdmin()) {
         co_return Json::object();
     }
@@ -122,7 +122,7 @@ QCoro::Task<Json> ApiImpl::getControllerInfo() {
     co_return dataReply(reply, QStringLiteral("get_controller_info"));
 }
 
-QCoro::Task<Json> ApiImpl::getPointList() {
+QCoro::Task<Json> ControllerApi::getPointList() {
     if (!isAdmin()) {
         co_return Json::object();
     }
@@ -131,7 +131,7 @@ QCoro::Task<Json> ApiImpl::getPointList() {
     co_return dataReply(reply, QStringLiteral("get_point_list"));
 }
 
-QCoro::Task<Json> ApiImpl::functionRequest(QString innerWord, Json parameters) {
+QCoro::Task<Json> ControllerApi::functionRequest(QString innerWord, Json parameters) {
     Json inner = Json::array({JsonValue::toStd(innerWord)});
     if (!parameters.is_null()) {
         inner.push_back(std::move(parameters));
@@ -141,8 +141,8 @@ QCoro::Task<Json> ApiImpl::functionRequest(QString innerWord, Json parameters) {
     co_return functionReply(reply, innerWord);
 }
 
-QCoro::Task<Json> ApiImpl::get24hEnergyData(int year, int month, int day, int hour,
-                                            QStringList points) {
+QCoro::Task<Json> ControllerApi::get24hEnergyData(int year, int month, int day, int hour,
+                                                  QStringList points) {
     Json result = zeroFilled(points, Json(std::vector<double>(24, 0.0)));
     if (!hasFunction("energy_graph")) {
         co_return Json::object();
@@ -171,7 +171,7 @@ QCoro::Task<Json> ApiImpl::get24hEnergyData(int year, int month, int day, int ho
     co_return result;
 }
 
-Json ApiImpl::dailyKeys(int fy, int fm, int fd, int ty, int tm, int td) {
+Json ControllerApi::dailyKeys(int fy, int fm, int fd, int ty, int tm, int td) {
     Json keys = Json::object();
     const QDate to(ty, tm, td);
     for (QDate day(fy, fm, fd); day.isValid() && to.isValid() && day < to; day = day.addDays(1)) {
@@ -180,7 +180,7 @@ Json ApiImpl::dailyKeys(int fy, int fm, int fd, int ty, int tm, int td) {
     return keys;
 }
 
-Json ApiImpl::monthlyKeys(int fy, int fm, int fd, int ty, int tm) {
+Json ControllerApi::monthlyKeys(int fy, int fm, int fd, int ty, int tm) {
     Json keys = Json::object();
     QDate month(fy, fm, 1);
     if (fd >= 16) {
@@ -193,7 +193,7 @@ Json ApiImpl::monthlyKeys(int fy, int fm, int fd, int ty, int tm) {
     return keys;
 }
 
-Json ApiImpl::fillFromReply(Json result, const Json& reply) {
+Json ControllerApi::fillFromReply(Json result, const Json& reply) {
     const auto data = reply.find("data");
     if (data == reply.end() || !data->is_object()) {
         return result;
@@ -210,8 +210,8 @@ Json ApiImpl::fillFromReply(Json result, const Json& reply) {
     return result;
 }
 
-QCoro::Task<Json> ApiImpl::getMonthlyEnergyData(int fy, int fm, int fd, int ty, int tm, int td,
-                                                QStringList points) {
+QCoro::Task<Json> ControllerApi::getMonthlyEnergyData(int fy, int fm, int fd, int ty, int tm,
+                                                      int td, QStringList points) {
     if (!hasFunction("energy_graph")) {
         co_return Json::object();
     }
@@ -225,8 +225,8 @@ QCoro::Task<Json> ApiImpl::getMonthlyEnergyData(int fy, int fm, int fd, int ty, 
     co_return fillFromReply(std::move(result), reply);
 }
 
-QCoro::Task<Json> ApiImpl::getYearlyEnergyData(int fy, int fm, int fd, int ty, int tm, int td,
-                                               QStringList points) {
+QCoro::Task<Json> ControllerApi::getYearlyEnergyData(int fy, int fm, int fd, int ty, int tm, int td,
+                                                     QStringList points) {
     if (!hasFunction("energy_graph")) {
         co_return Json::object();
     }
@@ -240,7 +240,7 @@ QCoro::Task<Json> ApiImpl::getYearlyEnergyData(int fy, int fm, int fd, int ty, i
     co_return fillFromReply(std::move(result), reply);
 }
 
-QCoro::Task<std::optional<qint64>> ApiImpl::getOldestEnergy() {
+QCoro::Task<std::optional<qint64>> ControllerApi::getOldestEnergy() {
     if (!hasFunction("energy_graph")) {
         co_return std::nullopt;
     }
@@ -248,7 +248,7 @@ QCoro::Task<std::optional<qint64>> ApiImpl::getOldestEnergy() {
     co_return JsonValue::integer(reply, "date");
 }
 
-QCoro::Task<QStringList> ApiImpl::loadRoomIaqData() {
+QCoro::Task<QStringList> ControllerApi::loadRoomIaqData() {
     QPointer<ZelvoController> controller(&controller_);
     const auto document = co_await readJsonFile(QString(iaqDocument));
     if (!controller) {
@@ -257,7 +257,7 @@ QCoro::Task<QStringList> ApiImpl::loadRoomIaqData() {
     co_return takeRoomIaqData(document.value_or(Json()));
 }
 
-QStringList ApiImpl::takeRoomIaqData(const Json& document) {
+QStringList ControllerApi::takeRoomIaqData(const Json& document) {
     rooms_ = iaqRooms(document, points_);
     QStringList keys;
     for (const auto& [key, room] : rooms_.items()) {
@@ -266,7 +266,7 @@ QStringList ApiImpl::takeRoomIaqData(const Json& document) {
     return keys;
 }
 
-Json ApiImpl::iaqRooms(const Json& document, const PointStatusTable& points) {
+Json ControllerApi::iaqRooms(const Json& document, const PointStatusTable& points) {
     Json rooms = Json::object();
     if (!document.is_object()) {
         return rooms;
@@ -298,7 +298,7 @@ Json ApiImpl::iaqRooms(const Json& document, const PointStatusTable& points) {
     return rooms;
 }
 
-std::optional<Json> ApiImpl::roomIaqData(const QString& key) const {
+std::optional<Json> ControllerApi::roomIaqData(const QString& key) const {
     const auto it = rooms_.find(JsonValue::toStd(key));
     if (it == rooms_.end()) {
         return std::nullopt;

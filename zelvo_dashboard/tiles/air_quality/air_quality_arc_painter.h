@@ -9,7 +9,7 @@ class QPainter;
 // The coloured arcs of the air-quality gauge: segments laid one after the
 // other clockwise round the oval of a square, each a share of a full turn,
 // with a small gap after each.
-class HwbArcPainter {
+class AirQualityArcPainter {
 public:
     struct Segment {
         QRgb colour;
@@ -25,7 +25,7 @@ public:
     // Hundredths of a turn left open after each segment.
     static constexpr qreal gap = 0.8;
 
-    HwbArcPainter(QList<Segment> segments, qreal strokeWidth);
+    AirQualityArcPainter(QList<Segment> segments, qreal strokeWidth);
 
     // Where each segment is drawn.
     QList<Arc> arcs() const;

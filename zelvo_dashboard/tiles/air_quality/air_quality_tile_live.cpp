@@ -1,14 +1,14 @@
-#include "tiles/air_quality/health_wb_tile_live.h"
+#include "tiles/air_quality/air_quality_tile_live.h"
 
 #include "app/app_context.h"
 #include "controls/scrollable_display.h"
 #include "state/cell_names.h"
-#include "tiles/air_quality/health_wb_view.h"
+#include "tiles/air_quality/air_quality_room_view.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
 
-HealthWbTileLive::HealthWbTileLive(const TileBodyRequest& request, QWidget* parent)
+AirQualityTileLive::AirQualityTileLive(const TileBodyRequest& request, QWidget* parent)
     : QWidget(parent), context_(request.context), dimensions_(request.dimensions),
       screenSize_(request.screenSize), perPage_(roomsPerPage(request.dimensions)) {
     auto* layout = new QVBoxLayout(this);
@@ -24,7 +24,7 @@ HealthWbTileLive::HealthWbTileLive(const TileBodyRequest& request, QWidget* pare
     recompute();
 }
 
-int HealthWbTileLive::roomsPerPage(QSize dimensions) {
+int AirQualityTileLive::roomsPerPage(QSize dimensions) {
     const int width = dimensions.width();
     const int height = dimensions.height();
     if (height == 1 && width >= 1 && width <= 3) {
@@ -36,8 +36,8 @@ int HealthWbTileLive::roomsPerPage(QSize dimensions) {
     return width == 2 && height == 2 ? 4 : 0;
 }
 
-void HealthWbTileLive::recompute() {
-    const auto cell = context_.cells().find<QStringList>(QString(CellName::hwbIaq));
+void AirQualityTileLive::recompute() {
+    const auto cell = context_.cells().find<QStringList>(QString(CellName::airQualityRooms));
     if (cell != roomsCell_) {
         disconnect(roomsWatch_);
         roomsCell_ = cell;
@@ -52,12 +52,12 @@ void HealthWbTileLive::recompute() {
         makePages();
         return;
     }
-    for (HealthWbView* view : std::as_const(views_)) {
+    for (AirQualityRoomView* view : std::as_const(views_)) {
         view->recompute();
     }
 }
 
-void HealthWbTileLive::makePages() {
+void AirQualityTileLive::makePages() {
     views_.clear();
     QList<QWidget*> pages;
     // At least one page, so that no rooms show as one page of empty slots.
@@ -70,11 +70,12 @@ void HealthWbTileLive::makePages() {
     slideshow_->setAutoPlay(pages.size() >= 2);
 }
 
-QWidget* HealthWbTileLive::makePage(qsizetype start) {
+QWidget* AirQualityTileLive::makePage(qsizetype start) {
     auto* page = new QWidget;
-    QList<HealthWbView*> views;
+    QList<AirQualityRoomView*> views;
     for (int slot = 0; slot < perPage_; ++slot) {
-        views.append(new HealthWbView(context_, keys_.value(start + slot), screenSize_, page));
+        views.append(
+            new AirQualityRoomView(context_, keys_.value(start + slot), screenSize_, page));
     }
     views_ += views;
     if (perPage_ == 4) {
@@ -94,7 +95,7 @@ QWidget* HealthWbTileLive::makePage(qsizetype start) {
         dimensions_.height() == 2 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, page);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
-    for (HealthWbView* view : std::as_const(views)) {
+    for (AirQualityRoomView* view : std::as_const(views)) {
         line->addWidget(view, 1);
     }
     return page;

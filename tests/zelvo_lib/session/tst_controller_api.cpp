@@ -1,11 +1,11 @@
-#include "session/api_impl.h"
+#include "session/controller_api.h"
 #include "session/request_key.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(Json)
 
-class TestApiImpl : public QObject {
+class TestControllerApi : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -73,22 +73,24 @@ private Q_SLOTS:
     void commandReply() {
         QFETCH(Json, reply);
         QFETCH(bool, ok);
-        QCOMPARE(ApiImpl::commandReply(reply, "save_json"), ok);
+        QCOMPARE(ControllerApi::commandReply(reply, "save_json"), ok);
     }
 
     void dataAndFunctionReplies() {
         const Json data = Json::parse(R"(["read_json", {"result": "OK", "data": {"a": 1}}])");
-        QVERIFY(ApiImpl::dataReply(data, "read_json") == data[1]);
-        QVERIFY(ApiImpl::dataReply(data, "load_image").empty());
-        QVERIFY(ApiImpl::dataReply(Json::parse(R"(["read_json", {"result": "NG"}])"), "read_json")
-                    .empty());
-        QVERIFY(ApiImpl::dataReply(Json::parse(R"(["read_json", "text"])"), "read_json").empty());
+        QVERIFY(ControllerApi::dataReply(data, "read_json") == data[1]);
+        QVERIFY(ControllerApi::dataReply(data, "load_image").empty());
+        QVERIFY(
+            ControllerApi::dataReply(Json::parse(R"(["read_json", {"result": "NG"}])"), "read_json")
+                .empty());
+        QVERIFY(
+            ControllerApi::dataReply(Json::parse(R"(["read_json", "text"])"), "read_json").empty());
 
         const Json function =
             Json::parse(R"(["data", ["daily_meter", {"result": "OK", "data": {"p": {}}}]])");
-        QVERIFY(ApiImpl::functionReply(function, "daily_meter") == function[1][1]);
-        QVERIFY(ApiImpl::functionReply(function, "monthly_meter").empty());
-        QVERIFY(ApiImpl::functionReply(Json::parse(R"(["fail"])"), "daily_meter").empty());
+        QVERIFY(ControllerApi::functionReply(function, "daily_meter") == function[1][1]);
+        QVERIFY(ControllerApi::functionReply(function, "monthly_meter").empty());
+        QVERIFY(ControllerApi::functionReply(Json::parse(R"(["fail"])"), "daily_meter").empty());
     }
 
     void dailyKeys_data() {
@@ -107,8 +109,8 @@ private Q_SLOTS:
     void dailyKeys() {
         QFETCH(QList<int>, window);
         QFETCH(QStringList, keys);
-        const Json result =
-            ApiImpl::dailyKeys(window[0], window[1], window[2], window[3], window[4], window[5]);
+        const Json result = ControllerApi::dailyKeys(window[0], window[1], window[2], window[3],
+                                                     window[4], window[5]);
         QStringList found;
         for (const auto& [key, value] : result.items()) {
             found.append(QString::fromStdString(key));
@@ -131,7 +133,7 @@ private Q_SLOTS:
         QFETCH(QList<int>, window);
         QFETCH(QStringList, keys);
         const Json result =
-            ApiImpl::monthlyKeys(window[0], window[1], window[2], window[3], window[4]);
+            ControllerApi::monthlyKeys(window[0], window[1], window[2], window[3], window[4]);
         QStringList found;
         for (const auto& [key, value] : result.items()) {
             found.append(QString::fromStdString(key));
@@ -140,5 +142,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestApiImpl)
-#include "tst_api_impl.moc"
+QTEST_GUILESS_MAIN(TestControllerApi)
+#include "tst_controller_api.moc"

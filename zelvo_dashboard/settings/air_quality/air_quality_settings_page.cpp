@@ -1,4 +1,4 @@
-#include "settings/air_quality/hwb_settings_page.h"
+#include "settings/air_quality/air_quality_settings_page.h"
 
 #include "app/app_context.h"
 #include "charts/legend_layout.h"
@@ -26,7 +26,7 @@ QCoro::Task<std::optional<Json>> loadRooms(std::shared_ptr<ZelvoController> cont
 
 } // namespace
 
-HwbSettingsPage::HwbSettingsPage(AppContext& context, QWidget* parent)
+AirQualitySettingsPage::AirQualitySettingsPage(AppContext& context, QWidget* parent)
     : ZelvoPage(parent), context_(context) {
     setFlags(FL_FUTURE);
     setTitle(QStringLiteral("room_list"));
@@ -34,7 +34,7 @@ HwbSettingsPage::HwbSettingsPage(AppContext& context, QWidget* parent)
     setFutureData({{roomsOperation, [this] { return loadRooms(context_.current()); }}});
 }
 
-QStringList HwbSettingsPage::roomNames() const {
+QStringList AirQualitySettingsPage::roomNames() const {
     QStringList names;
     if (bodyPart()) {
         for (const QLabel* label : bodyPart()->findChildren<QLabel*>(QStringLiteral("roomName"))) {
@@ -44,7 +44,7 @@ QStringList HwbSettingsPage::roomNames() const {
     return names;
 }
 
-QWidget* HwbSettingsPage::body() {
+QWidget* AirQualitySettingsPage::body() {
     auto* area = new QWidget;
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // The kit's wrapping layout: frames fill a line, then start the next.

@@ -9,7 +9,7 @@
 // The air-quality gauge of one room, drawn at a scale of its full size: a
 // 340-wide half circle with the pointer on the room's status, room round it
 // for the pointer and a little below.
-class HwbMeter : public QWidget {
+class AirQualityMeter : public QWidget {
     Q_OBJECT
 public:
     static constexpr qreal spaceAbove = 40;
@@ -18,7 +18,7 @@ public:
     static constexpr qreal boxHeight = 170;
     static constexpr qreal spaceBelow = 8;
 
-    HwbMeter(QString status, qreal scale, QWidget* parent = nullptr);
+    AirQualityMeter(QString status, qreal scale, QWidget* parent = nullptr);
 
     // Where the pointer stands for a status; an unknown status stands on
     // "good", a room without data has no pointer.

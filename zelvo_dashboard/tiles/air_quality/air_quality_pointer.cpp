@@ -1,10 +1,10 @@
-#include "tiles/air_quality/hwb_triangle_pointer.h"
+#include "tiles/air_quality/air_quality_pointer.h"
 
 #include <QPainter>
 
-HwbTrianglePointer::HwbTrianglePointer(QColor colour) : colour_(std::move(colour)) {}
+AirQualityPointer::AirQualityPointer(QColor colour) : colour_(std::move(colour)) {}
 
-QPainterPath HwbTrianglePointer::getTrianglePath(qreal width, qreal height) {
+QPainterPath AirQualityPointer::getTrianglePath(qreal width, qreal height) {
     QPainterPath path;
     path.moveTo(0, height);
     path.lineTo(width, height);
@@ -13,7 +13,7 @@ QPainterPath HwbTrianglePointer::getTrianglePath(qreal width, qreal height) {
     return path;
 }
 
-void HwbTrianglePointer::paint(QPainter& painter, const QSizeF& size) const {
+void AirQualityPointer::paint(QPainter& painter, const QSizeF& size) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(getTrianglePath(size.width(), size.height()), colour_);

@@ -17,7 +17,7 @@ class ZelvoPage;
 // What every page shares: its flags, the context and cell reference of its
 // latest build, checked access to cells, the waiting overlay and the way to
 // show a page in the stack area.
-class ZelvoFunctions : public QWidget {
+class PageBase : public QWidget {
     Q_OBJECT
 public:
     enum Flag : int {
@@ -34,8 +34,8 @@ public:
     // Screens wider than this many logical pixels use the wide layout.
     static constexpr int wideLimit = 680;
 
-    explicit ZelvoFunctions(QWidget* parent = nullptr);
-    ~ZelvoFunctions() override;
+    explicit PageBase(QWidget* parent = nullptr);
+    ~PageBase() override;
 
     // Adds value to the flags.
     void setFlags(int value) { flags_ |= value; }

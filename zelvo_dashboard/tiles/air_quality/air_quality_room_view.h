@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tiles/air_quality/health_wb_rating.h"
+#include "tiles/air_quality/air_quality_rating.h"
 
 #include <QList>
 #include <QSize>
@@ -12,7 +12,7 @@
 
 class AppContext;
 class BottomInfo;
-class HwbMeter;
+class AirQualityMeter;
 class LinesLabel;
 class PointStatus;
 
@@ -21,10 +21,11 @@ class PointStatus;
 // status of every point of the room and recomputes, and repaints, itself
 // alone when one of them changes. An empty slot ("" or a room the
 // controller does not know) shows nothing.
-class HealthWbView : public QWidget {
+class AirQualityRoomView : public QWidget {
     Q_OBJECT
 public:
-    HealthWbView(AppContext& context, QString roomKey, QSize screenSize, QWidget* parent = nullptr);
+    AirQualityRoomView(AppContext& context, QString roomKey, QSize screenSize,
+                       QWidget* parent = nullptr);
 
     // Looks the room and its points' cells up again in the current
     // controller (a new login or a new point list brings new ones) and
@@ -33,9 +34,9 @@ public:
 
     const QString& roomKey() const { return roomKey_; }
     bool hasRoom() const { return hasRoom_; }
-    const HealthWbRating::Reading& reading() const { return reading_; }
+    const AirQualityRating::Reading& reading() const { return reading_; }
     QString roomName() const;
-    HwbMeter* meter() const { return meter_; }
+    AirQualityMeter* meter() const { return meter_; }
     BottomInfo* temperature() const { return temperature_; }
     BottomInfo* humidity() const { return humidity_; }
 
@@ -47,12 +48,12 @@ private:
     AppContext& context_;
     QString roomKey_;
     bool hasRoom_ = false;
-    HealthWbRating::Reading reading_;
+    AirQualityRating::Reading reading_;
     Cells watched_;
     QList<QMetaObject::Connection> connections_;
     QWidget* content_;
     LinesLabel* name_;
-    HwbMeter* meter_;
+    AirQualityMeter* meter_;
     BottomInfo* temperature_;
     BottomInfo* humidity_;
 };

@@ -1,4 +1,4 @@
-#include "tiles/air_quality/hwb_meter_bkg.h"
+#include "tiles/air_quality/air_quality_meter_background.h"
 
 #include "style/zelvo_style.h"
 
@@ -22,12 +22,12 @@ QFont fitted(QFont font, const QString& text, qreal width) {
 
 } // namespace
 
-HwbMeterBkg::HwbMeterBkg(QList<HwbArcPainter::Segment> segments, qreal radius, qreal strokeWidth,
-                         Centre centre)
+AirQualityMeterBackground::AirQualityMeterBackground(QList<AirQualityArcPainter::Segment> segments,
+                                                     qreal radius, qreal strokeWidth, Centre centre)
     : segments_(std::move(segments)), radius_(radius), strokeWidth_(strokeWidth),
       centre_(std::move(centre)) {}
 
-void HwbMeterBkg::paint(QPainter& painter, const QRectF& square) const {
+void AirQualityMeterBackground::paint(QPainter& painter, const QRectF& square) const {
     const QPointF middle = square.center();
     const QRectF circle(middle.x() - radius_, middle.y() - radius_, 2 * radius_, 2 * radius_);
     painter.save();
@@ -36,12 +36,12 @@ void HwbMeterBkg::paint(QPainter& painter, const QRectF& square) const {
                                square.width() + 2 * strokeWidth_,
                                middle.y() - square.top() + strokeWidth_),
                         Qt::IntersectClip);
-    HwbArcPainter(segments_, strokeWidth_).paint(painter, circle);
+    AirQualityArcPainter(segments_, strokeWidth_).paint(painter, circle);
     painter.restore();
     paintCentre(painter, square);
 }
 
-void HwbMeterBkg::paintCentre(QPainter& painter, const QRectF& square) const {
+void AirQualityMeterBackground::paintCentre(QPainter& painter, const QRectF& square) const {
     const QFont titleFont = ZelvoStyle::font({static_cast<int>(titleSize), QFont::DemiBold});
     const qreal titleHeight = titleSize * titleLineHeight;
     const QFont wordFont = fitted(ZelvoStyle::font({static_cast<int>(wordSize), QFont::Bold}),

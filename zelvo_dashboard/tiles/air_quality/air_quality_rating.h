@@ -9,7 +9,7 @@
 
 // How a room's indoor air is rated from the live values of its points, and
 // the temperature and humidity texts under its gauge.
-namespace HealthWbRating {
+namespace AirQualityRating {
 
 // The statuses double as word keys.
 inline constexpr QLatin1StringView good{"good"};
@@ -50,4 +50,4 @@ QString humidityText(double value);
 Reading rate(const Json& room, const std::function<Json(const QString&)>& pointOf,
              const QString& unit, const QString& degree);
 
-} // namespace HealthWbRating
+} // namespace AirQualityRating

@@ -8,9 +8,9 @@ class QPainter;
 
 // The pointer of the air-quality gauge: a filled isosceles triangle whose
 // apex is at the top centre of its box.
-class HwbTrianglePointer {
+class AirQualityPointer {
 public:
-    explicit HwbTrianglePointer(QColor colour);
+    explicit AirQualityPointer(QColor colour);
 
     static QPainterPath getTrianglePath(qreal width, qreal height);
 

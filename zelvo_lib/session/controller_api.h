@@ -13,11 +13,11 @@ class ZelvoController;
 
 // The concrete requests of the dashboard and the reduction of their replies
 // to plain values: false, an empty map or nothing on every failure.
-class ApiImpl {
+class ControllerApi {
 public:
     static constexpr QLatin1StringView iaqDocument{"iaq_monitoring_settings.json"};
 
-    explicit ApiImpl(ZelvoController& controller);
+    explicit ControllerApi(ZelvoController& controller);
 
     void setAccount(QString accountClass, Json functions);
     const QString& accountClass() const { return accountClass_; }

@@ -1,4 +1,4 @@
-#include "tiles/air_quality/health_wb_view.h"
+#include "tiles/air_quality/air_quality_room_view.h"
 
 #include "app/app_context.h"
 #include "controls/lines_label.h"
@@ -6,8 +6,8 @@
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_style.h"
+#include "tiles/air_quality/air_quality_meter.h"
 #include "tiles/air_quality/bottom_info.h"
-#include "tiles/air_quality/hwb_meter.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -29,7 +29,8 @@ QWidget* greyLine(QWidget* parent) {
 
 } // namespace
 
-HealthWbView::HealthWbView(AppContext& context, QString roomKey, QSize screenSize, QWidget* parent)
+AirQualityRoomView::AirQualityRoomView(AppContext& context, QString roomKey, QSize screenSize,
+                                       QWidget* parent)
     : QWidget(parent), context_(context), roomKey_(std::move(roomKey)) {
     const int w = screenSize.width();
     const int h = screenSize.height();
@@ -49,7 +50,8 @@ HealthWbView::HealthWbView(AppContext& context, QString roomKey, QSize screenSiz
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(name_);
     column->addSpacing(qRound(h / 250.0 + 10));
-    meter_ = new HwbMeter(QString(HealthWbRating::noData), HwbMeter::scaleFor(w), content_);
+    meter_ = new AirQualityMeter(QString(AirQualityRating::noData), AirQualityMeter::scaleFor(w),
+                                 content_);
     column->addWidget(meter_, 0, Qt::AlignHCenter);
 
     auto* figures = new QWidget(content_);
@@ -73,11 +75,11 @@ HealthWbView::HealthWbView(AppContext& context, QString roomKey, QSize screenSiz
     recompute();
 }
 
-QString HealthWbView::roomName() const {
+QString AirQualityRoomView::roomName() const {
     return name_->text();
 }
 
-void HealthWbView::recompute() {
+void AirQualityRoomView::recompute() {
     const std::shared_ptr<ZelvoController> controller = context_.current();
     const std::optional<Json> room =
         controller && !roomKey_.isEmpty() ? controller->api().roomIaqData(roomKey_) : std::nullopt;
@@ -85,7 +87,7 @@ void HealthWbView::recompute() {
     if (room) {
         if (const Json* data = JsonValue::member(*room, "data"); data && data->is_object()) {
             for (const auto& item : data->items()) {
-                cells.push_back(controller->getPointStatusProvider(JsonValue::fromStd(item.key())));
+                cells.push_back(controller->pointStatusCell(JsonValue::fromStd(item.key())));
             }
         }
     }
@@ -97,8 +99,8 @@ void HealthWbView::recompute() {
         reading_ = {};
         return;
     }
-    const ApiImpl& api = controller->api();
-    reading_ = HealthWbRating::rate(
+    const ControllerApi& api = controller->api();
+    reading_ = AirQualityRating::rate(
         *room, [&api](const QString& id) { return api.pointData(id); },
         context_.localSettings().tempUnit(), word(QStringLiteral("DEG")));
     name_->setText(JsonValue::text(*room, "name").value_or(QString()));
@@ -107,7 +109,7 @@ void HealthWbView::recompute() {
     humidity_->setValue(reading_.humidity);
 }
 
-void HealthWbView::watch(Cells cells) {
+void AirQualityRoomView::watch(Cells cells) {
     if (cells == watched_) {
         return;
     }

@@ -1,4 +1,4 @@
-#include "tiles/air_quality/hwb_arc_painter.h"
+#include "tiles/air_quality/air_quality_arc_painter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,10 +15,10 @@ qreal degrees(qreal radians) {
 
 } // namespace
 
-HwbArcPainter::HwbArcPainter(QList<Segment> segments, qreal strokeWidth)
+AirQualityArcPainter::AirQualityArcPainter(QList<Segment> segments, qreal strokeWidth)
     : segments_(std::move(segments)), strokeWidth_(strokeWidth) {}
 
-QList<HwbArcPainter::Arc> HwbArcPainter::arcs() const {
+QList<AirQualityArcPainter::Arc> AirQualityArcPainter::arcs() const {
     QList<Arc> laid;
     qreal angle = startAngle;
     for (const Segment& segment : segments_) {
@@ -29,7 +29,7 @@ QList<HwbArcPainter::Arc> HwbArcPainter::arcs() const {
     return laid;
 }
 
-void HwbArcPainter::paint(QPainter& painter, const QRectF& square) const {
+void AirQualityArcPainter::paint(QPainter& painter, const QRectF& square) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);

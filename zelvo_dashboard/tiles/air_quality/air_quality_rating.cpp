@@ -1,4 +1,4 @@
-#include "tiles/air_quality/health_wb_rating.h"
+#include "tiles/air_quality/air_quality_rating.h"
 
 #include <QStringList>
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-namespace HealthWbRating {
+namespace AirQualityRating {
 
 namespace {
 
@@ -119,4 +119,4 @@ Reading rate(const Json& room, const std::function<Json(const QString&)>& pointO
     return reading;
 }
 
-} // namespace HealthWbRating
+} // namespace AirQualityRating

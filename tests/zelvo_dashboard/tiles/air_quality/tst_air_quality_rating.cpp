@@ -1,7 +1,7 @@
 #include "app_context_fixture.h"
-#include "tiles/air_quality/health_wb_rating.h"
-#include "tiles/air_quality/hwb_arc_painter.h"
-#include "tiles/air_quality/hwb_meter_handler.h"
+#include "tiles/air_quality/air_quality_arc_painter.h"
+#include "tiles/air_quality/air_quality_meter_handler.h"
+#include "tiles/air_quality/air_quality_rating.h"
 
 #include "tiles_fixture.h"
 #include "widget_fixture.h"
@@ -13,19 +13,20 @@
 #include <numbers>
 #include <optional>
 
-using HealthWbRating::Reading;
+using AirQualityRating::Reading;
 
 namespace {
 
 // The gauge's area drawn with room round it for the pointer, which stands
 // out of the area at the top and the sides.
 constexpr qreal around = 40;
-const QPointF centre(around + HwbMeterHandler::side / 2, around + HwbMeterHandler::side / 2);
+const QPointF centre(around + AirQualityMeterHandler::side / 2,
+                     around + AirQualityMeterHandler::side / 2);
 
 QImage gauge(std::optional<qreal> v) {
     return paintImage(QSize(420, 420), [v](QPainter& painter, const QRectF&) {
         painter.translate(around, around);
-        HwbMeterHandler(v).paint(painter);
+        AirQualityMeterHandler(v).paint(painter);
     });
 }
 
@@ -51,7 +52,8 @@ std::optional<Polar> pointerTip(const QImage& image, QRgb colour) {
             const qreal dx = x + 0.5 - centre.x();
             const qreal dy = y + 0.5 - centre.y();
             const qreal radius = std::hypot(dx, dy);
-            if (radius < HwbMeterHandler::radius + HwbMeterHandler::strokeWidth / 2 + 2 ||
+            if (radius <
+                    AirQualityMeterHandler::radius + AirQualityMeterHandler::strokeWidth / 2 + 2 ||
                 !near(image.pixel(x, y), colour, 8)) {
                 continue;
             }
@@ -69,7 +71,8 @@ int opaqueBeyondArcs(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const qreal radius = std::hypot(x + 0.5 - centre.x(), y + 0.5 - centre.y());
-            if (radius > HwbMeterHandler::radius + HwbMeterHandler::strokeWidth / 2 + 2 &&
+            if (radius >
+                    AirQualityMeterHandler::radius + AirQualityMeterHandler::strokeWidth / 2 + 2 &&
                 qAlpha(image.pixel(x, y)) > 0) {
                 ++count;
             }
@@ -80,7 +83,7 @@ int opaqueBeyondArcs(const QImage& image) {
 
 } // namespace
 
-class TestHealthWbRating : public QObject {
+class TestAirQualityRating : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -98,7 +101,7 @@ private Q_SLOTS:
     void noPointerWithoutData();
 };
 
-void TestHealthWbRating::rate_data() {
+void TestAirQualityRating::rate_data() {
     QTest::addColumn<QByteArray>("thresholds"); // point id → [yellow, red]
     QTest::addColumn<QByteArray>("points");     // point id → attribute map
     QTest::addColumn<QString>("unit");
@@ -222,7 +225,7 @@ void TestHealthWbRating::rate_data() {
         << "NA";
 }
 
-void TestHealthWbRating::rate() {
+void TestAirQualityRating::rate() {
     QFETCH(QByteArray, thresholds);
     QFETCH(QByteArray, points);
     QFETCH(QString, unit);
@@ -236,28 +239,28 @@ void TestHealthWbRating::rate() {
         const Json* point = JsonValue::member(attributes, JsonValue::toStd(id));
         return point ? *point : Json::object();
     };
-    const Reading reading = HealthWbRating::rate(room, pointOf, unit, QStringLiteral("°") + unit);
+    const Reading reading = AirQualityRating::rate(room, pointOf, unit, QStringLiteral("°") + unit);
     QCOMPARE(reading.status, status);
     QCOMPARE(reading.temperature, temperature);
     QCOMPARE(reading.humidity, humidity);
 }
 
-void TestHealthWbRating::segmentsAtTheirAngles_data() {
+void TestAirQualityRating::segmentsAtTheirAngles_data() {
     QTest::addColumn<qreal>("middle"); // degrees, clockwise from the right
     QTest::addColumn<QRgb>("colour");
 
     // 57.6° each with 2.88° gaps, from just short of the left end.
-    QTest::newRow("good on the left") << -150.704 << HwbMeterHandler::goodColour;
-    QTest::newRow("moderate at the top") << -90.224 << HwbMeterHandler::moderateColour;
-    QTest::newRow("poor on the right") << -29.744 << HwbMeterHandler::poorColour;
+    QTest::newRow("good on the left") << -150.704 << AirQualityMeterHandler::goodColour;
+    QTest::newRow("moderate at the top") << -90.224 << AirQualityMeterHandler::moderateColour;
+    QTest::newRow("poor on the right") << -29.744 << AirQualityMeterHandler::poorColour;
 }
 
-void TestHealthWbRating::segmentsAtTheirAngles() {
+void TestAirQualityRating::segmentsAtTheirAngles() {
     QFETCH(qreal, middle);
     QFETCH(QRgb, colour);
 
     const QImage image = gauge(std::nullopt);
-    const qreal radius = HwbMeterHandler::radius;
+    const qreal radius = AirQualityMeterHandler::radius;
     // Across the stroke at its middle, and near both ends.
     for (const qreal offset : {0.0, -27.0, 27.0}) {
         for (const qreal across : {-10.0, 0.0, 10.0}) {
@@ -276,17 +279,17 @@ void TestHealthWbRating::segmentsAtTheirAngles() {
     }
 }
 
-void TestHealthWbRating::pointerOverTheMiddleOfItsSegment_data() {
+void TestAirQualityRating::pointerOverTheMiddleOfItsSegment_data() {
     QTest::addColumn<qreal>("v");
     QTest::addColumn<QRgb>("colour");
     QTest::addColumn<qreal>("middle");
 
-    QTest::newRow("good") << 1.0 / 6 << HwbMeterHandler::goodColour << 209.296;
-    QTest::newRow("moderate") << 0.5 << HwbMeterHandler::moderateColour << 269.776;
-    QTest::newRow("poor") << 5.0 / 6 << HwbMeterHandler::poorColour << 330.256;
+    QTest::newRow("good") << 1.0 / 6 << AirQualityMeterHandler::goodColour << 209.296;
+    QTest::newRow("moderate") << 0.5 << AirQualityMeterHandler::moderateColour << 269.776;
+    QTest::newRow("poor") << 5.0 / 6 << AirQualityMeterHandler::poorColour << 330.256;
 }
 
-void TestHealthWbRating::pointerOverTheMiddleOfItsSegment() {
+void TestAirQualityRating::pointerOverTheMiddleOfItsSegment() {
     QFETCH(qreal, v);
     QFETCH(QRgb, colour);
     QFETCH(qreal, middle);
@@ -295,17 +298,18 @@ void TestHealthWbRating::pointerOverTheMiddleOfItsSegment() {
     QVERIFY(tip.has_value());
     QVERIFY2(std::abs(tip->degrees - middle) < 2, qPrintable(QString::number(tip->degrees)));
     // Just outside the arc, pointing at it.
-    QVERIFY2(tip->radius < HwbMeterHandler::radius + HwbMeterHandler::strokeWidth / 2 + 12,
+    QVERIFY2(tip->radius <
+                 AirQualityMeterHandler::radius + AirQualityMeterHandler::strokeWidth / 2 + 12,
              qPrintable(QString::number(tip->radius)));
 }
 
-void TestHealthWbRating::noPointerWithoutData() {
+void TestAirQualityRating::noPointerWithoutData() {
     QCOMPARE(opaqueBeyondArcs(gauge(std::nullopt)), 0);
     QVERIFY(opaqueBeyondArcs(gauge(0.5)) > 300);
-    const HwbMeterHandler empty(std::nullopt);
+    const AirQualityMeterHandler empty(std::nullopt);
     QVERIFY(!empty.statusIndex().has_value());
     QCOMPARE(empty.statusWord(), QStringLiteral("no_data"));
 }
 
-QTEST_MAIN(TestHealthWbRating)
-#include "tst_health_wb_rating.moc"
+QTEST_MAIN(TestAirQualityRating)
+#include "tst_air_quality_rating.moc"

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-class HealthWbView;
+class AirQualityRoomView;
 class ScrollableDisplay;
 
 // The live body of a health and wellbeing tile: the air-quality rooms of the
@@ -18,10 +18,10 @@ class ScrollableDisplay;
 // slideshow. The rooms redraw themselves from their points' live values; a
 // clock value recomputes them in place, and the room views are made anew
 // only when the list of rooms changes.
-class HealthWbTileLive : public QWidget {
+class AirQualityTileLive : public QWidget {
     Q_OBJECT
 public:
-    explicit HealthWbTileLive(const TileBodyRequest& request, QWidget* parent = nullptr);
+    explicit AirQualityTileLive(const TileBodyRequest& request, QWidget* parent = nullptr);
 
     // Rooms on one page for a tile of that size; 0 for a size that shows
     // nothing.
@@ -29,7 +29,7 @@ public:
 
     ScrollableDisplay* slideshow() const { return slideshow_; }
     // The room views of every page, page by page.
-    const QList<HealthWbView*>& views() const { return views_; }
+    const QList<AirQualityRoomView*>& views() const { return views_; }
     const QStringList& roomKeys() const { return keys_; }
 
 private:
@@ -48,5 +48,5 @@ private:
     QStringList keys_;
     bool made_ = false;
     ScrollableDisplay* slideshow_;
-    QList<HealthWbView*> views_;
+    QList<AirQualityRoomView*> views_;
 };

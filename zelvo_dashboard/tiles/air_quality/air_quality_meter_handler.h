@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tiles/air_quality/hwb_arc_painter.h"
+#include "tiles/air_quality/air_quality_arc_painter.h"
 
 #include <QColor>
 #include <QList>
@@ -16,7 +16,7 @@ class QPainter;
 // its three coloured segments ("good", "moderate", "poor" from left to
 // right over the top) and the pointer on the status, turned round the
 // area's centre. A room without data gets the face without a pointer.
-class HwbMeterHandler {
+class AirQualityMeterHandler {
 public:
     static constexpr qreal side = 340;
     static constexpr qreal faceInset = 14;
@@ -31,7 +31,7 @@ public:
     static constexpr qreal pointerHeight = 30;
 
     // v: where the pointer stands, 0 to 1; nothing for a room without data.
-    explicit HwbMeterHandler(std::optional<qreal> v);
+    explicit AirQualityMeterHandler(std::optional<qreal> v);
 
     // 0 good, 1 moderate, 2 poor; nothing without data.
     std::optional<int> statusIndex() const { return index_; }
@@ -39,7 +39,7 @@ public:
     // The word key shown under the title.
     QString statusWord() const;
 
-    static QList<HwbArcPainter::Segment> segments();
+    static QList<AirQualityArcPainter::Segment> segments();
     // The turn of the pointer layer round the area's centre, in degrees,
     // clockwise on the screen.
     static qreal pointerAngle(qreal v);

@@ -1,4 +1,4 @@
-#include "page/zelvo_functions.h"
+#include "page/page_base.h"
 
 #include "controls/progress_spinner.h"
 #include "dialogs/modal_overlay.h"
@@ -19,28 +19,28 @@ std::function<qint64()>& clockFunction() {
 
 } // namespace
 
-ZelvoFunctions::ZelvoFunctions(QWidget* parent) : QWidget(parent) {}
+PageBase::PageBase(QWidget* parent) : QWidget(parent) {}
 
-ZelvoFunctions::~ZelvoFunctions() {
+PageBase::~PageBase() {
     if (waitingOverlay_) {
         waitingOverlay_->finish();
     }
 }
 
-void ZelvoFunctions::setClock(std::function<qint64()> clock) {
+void PageBase::setClock(std::function<qint64()> clock) {
     clockFunction() = std::move(clock);
 }
 
-qint64 ZelvoFunctions::now() {
+qint64 PageBase::now() {
     const auto& clock = clockFunction();
     return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
-QSize ZelvoFunctions::pageSize() const {
+QSize PageBase::pageSize() const {
     return screenSize_;
 }
 
-void ZelvoFunctions::beginBuild(std::function<void()> onWatchedChange) {
+void PageBase::beginBuild(std::function<void()> onWatchedChange) {
     context_ = this;
     if (ref_) {
         ref_->dispose();
@@ -51,30 +51,30 @@ void ZelvoFunctions::beginBuild(std::function<void()> onWatchedChange) {
     wide_ = screenSize_.width() > wideLimit;
 }
 
-CellRef& ZelvoFunctions::requireRef(const QString& operation) const {
+CellRef& PageBase::requireRef(const QString& operation) const {
     if (!ref_) {
         throw InheritanceError(operation);
     }
     return *ref_;
 }
 
-CellRef& ZelvoFunctions::getRef() const {
+CellRef& PageBase::getRef() const {
     return requireRef(QStringLiteral("getRef"));
 }
 
-QWidget* ZelvoFunctions::getContext() const {
+QWidget* PageBase::getContext() const {
     if (!context_) {
         throw InheritanceError(QStringLiteral("getContext"));
     }
     return context_;
 }
 
-void ZelvoFunctions::refresh(const std::shared_ptr<StateCell<qint64>>& cell) {
+void PageBase::refresh(const std::shared_ptr<StateCell<qint64>>& cell) {
     requireRef(QStringLiteral("REFRESH"));
     cell->set(now());
 }
 
-void ZelvoFunctions::watchConnectionStatus() {
+void PageBase::watchConnectionStatus() {
     const std::shared_ptr<StateCell<QString>> status = LoginStatusSource::current();
     if (!status) {
         return;
@@ -94,7 +94,7 @@ void ZelvoFunctions::watchConnectionStatus() {
     });
 }
 
-void ZelvoFunctions::showWaitingScreen() {
+void PageBase::showWaitingScreen() {
     QWidget* context = getContext();
     waiting_ = true;
     if (waitingOverlay_) {
@@ -107,11 +107,11 @@ void ZelvoFunctions::showWaitingScreen() {
         context, new ProgressSpinner(QColor::fromRgba(ZelvoColors::active)), options));
 }
 
-void ZelvoFunctions::setWaitingOverlay(ModalOverlay* overlay) {
+void PageBase::setWaitingOverlay(ModalOverlay* overlay) {
     waitingOverlay_ = overlay;
 }
 
-void ZelvoFunctions::closeWaitingScreen() {
+void PageBase::closeWaitingScreen() {
     getContext();
     if (waiting_ && waitingOverlay_) {
         waitingOverlay_->finish();
@@ -120,7 +120,7 @@ void ZelvoFunctions::closeWaitingScreen() {
     waiting_ = false;
 }
 
-void ZelvoFunctions::pushPage(ZelvoPage* page) {
+void PageBase::pushPage(ZelvoPage* page) {
     ZelvoPageController::popPage();
     page->setStandalone(false);
     ZelvoPageController::pushPage(page);

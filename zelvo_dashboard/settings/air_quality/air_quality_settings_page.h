@@ -9,13 +9,13 @@
 // changes it.
 class AppContext;
 
-class HwbSettingsPage : public ZelvoPage {
+class AirQualitySettingsPage : public ZelvoPage {
     Q_OBJECT
 public:
     static constexpr int roomWidth = 280;
     static constexpr int roomHeight = 55;
 
-    explicit HwbSettingsPage(AppContext& context, QWidget* parent = nullptr);
+    explicit AirQualitySettingsPage(AppContext& context, QWidget* parent = nullptr);
 
     // The room names shown, in order.
     QStringList roomNames() const;
