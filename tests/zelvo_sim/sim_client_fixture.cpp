@@ -1,4 +1,5 @@
 #include "sim_client_fixture.h"
+#include "test_data_fixture.h"
 
 #include "crypto/packet_codec.h"
 #include "state/point_records.h"
@@ -17,11 +18,6 @@ TestWatchdog::TestWatchdog(int seconds) : m_seconds(seconds) {
 
 void TestWatchdog::restart() {
     m_timer.start(m_seconds * 1000);
-}
-
-QByteArray readVector(const QString& name) {
-    QFile file(QDir(qEnvironmentVariable("ZELVO_VECTORS_DIR")).filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::optional<RsaKey> vectorKey() {

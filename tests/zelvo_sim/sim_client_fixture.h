@@ -5,6 +5,7 @@
 #include "crypto/secure_data.h"
 #include "sim_app.h"
 #include "state/json.h"
+#include "test_data_fixture.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -32,7 +33,6 @@ private:
 
 // The key of the interoperability vectors ($ZELVO_VECTORS_DIR).
 std::optional<RsaKey> vectorKey();
-QByteArray readVector(const QString& name);
 
 // A simulator in this process, on free loopback ports, with its state in a
 // temporary folder. The clock starts at 15 March 2024 14:35 (a Friday).

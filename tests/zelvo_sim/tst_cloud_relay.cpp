@@ -1,14 +1,7 @@
 #include "sim_client_fixture.h"
+#include "test_data_fixture.h"
 
 #include <QTest>
-
-namespace {
-
-Json parsed(const char* text) {
-    return JsonText::parse(QByteArray(text)).value_or(Json());
-}
-
-} // namespace
 
 class TestCloudRelay : public QObject {
     Q_OBJECT

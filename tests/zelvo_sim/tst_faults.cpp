@@ -1,17 +1,10 @@
 #include "fault_switches.h"
 #include "sim_client_fixture.h"
+#include "test_data_fixture.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(PacketCodec::DecodeFailure)
-
-namespace {
-
-Json parsed(const char* text) {
-    return JsonText::parse(QByteArray(text)).value_or(Json());
-}
-
-} // namespace
 
 class TestFaults : public QObject {
     Q_OBJECT

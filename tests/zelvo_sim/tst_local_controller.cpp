@@ -1,6 +1,7 @@
 #include "crypto/packet_codec.h"
 #include "demo_data.h"
 #include "sim_client_fixture.h"
+#include "test_data_fixture.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -8,10 +9,6 @@
 #include <QTest>
 
 namespace {
-
-Json parsed(const char* text) {
-    return JsonText::parse(QByteArray(text)).value_or(Json());
-}
 
 QStringList memberNames(const Json& object) {
     QStringList names;

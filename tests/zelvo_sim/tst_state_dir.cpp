@@ -1,16 +1,13 @@
 #include "demo_data.h"
 #include "document_store.h"
 #include "sim_client_fixture.h"
+#include "test_data_fixture.h"
 
 #include <QDir>
 #include <QTest>
 #include <QtEndian>
 
 namespace {
-
-Json parsed(const char* text) {
-    return JsonText::parse(QByteArray(text)).value_or(Json());
-}
 
 QStringList texts(const Json& list) {
     QStringList result;

@@ -59,22 +59,25 @@ std::optional<int> SettingsDocument::number(const char* key) const {
     return std::nullopt;
 }
 
-std::optional<double> SettingsDocument::size() const {
-    double value = 0;
-    const auto it = document_.find("size");
+std::optional<double> SettingsDocument::decimal(const char* key) const {
+    const auto it = document_.find(key);
     if (it == document_.end()) {
         return std::nullopt;
     }
     if (it->is_number()) {
-        value = it->get<double>();
-    } else if (it->is_string()) {
-        bool ok = false;
-        value = JsonValue::fromStd(it->get<std::string>()).trimmed().toDouble(&ok);
-        if (!ok) {
-            return std::nullopt;
-        }
+        return it->get<double>();
     }
-    return value > 0 ? std::optional<double>(value) : std::nullopt;
+    if (it->is_string()) {
+        bool ok = false;
+        const double value = JsonValue::fromStd(it->get<std::string>()).trimmed().toDouble(&ok);
+        return ok ? std::optional<double>(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> SettingsDocument::size() const {
+    const std::optional<double> value = decimal("size");
+    return value && *value > 0 ? value : std::nullopt;
 }
 
 QString SettingsDocument::sizeText() const {

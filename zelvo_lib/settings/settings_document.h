@@ -33,6 +33,8 @@ public:
     Json object(const char* key) const;
     // An integer given as a number or as decimal text ("eui_period": "-1").
     std::optional<int> number(const char* key) const;
+    // A number given as a number or as decimal text ("size": "5200.5").
+    std::optional<double> decimal(const char* key) const;
     // The building's floor area: decimal text or a number, above zero.
     std::optional<double> size() const;
     // The floor area as written: a text as it is, a number in its shortest

@@ -7,8 +7,8 @@
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
 #include "state/cell_names.h"
+#include "test_data_fixture.h"
 #include "tiles/layout/layout_pattern_maker.h"
-#include "tiles_fixture.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>

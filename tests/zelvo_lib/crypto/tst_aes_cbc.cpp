@@ -1,5 +1,6 @@
 #include "crypto/aes_cbc.h"
 #include "state/json.h"
+#include "test_data_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,11 +9,6 @@
 #include <openssl/err.h>
 
 namespace {
-
-QByteArray readVector(const QString& name) {
-    QFile file(QDir(qEnvironmentVariable("ZELVO_VECTORS_DIR")).filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray hexMember(const Json& object, const char* name) {
     return QByteArray::fromHex(QByteArray::fromStdString(object[name].get<std::string>()));

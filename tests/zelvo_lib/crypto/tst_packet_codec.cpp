@@ -3,6 +3,7 @@
 #include "crypto/zip_inflate.h"
 #include "state/console_log.h"
 #include "state/json.h"
+#include "test_data_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,15 +20,6 @@ using PacketCodec::DecodeFailure;
 // Made with a preset dictionary ("name result data"); holds {"name":"x"}.
 const QByteArray dictionaryStream =
     QByteArray::fromHex("78bb3409061bab56ca038a2859295528d5020019c503d4");
-
-QByteArray readVector(const QString& name) {
-    QFile file(QDir(qEnvironmentVariable("ZELVO_VECTORS_DIR")).filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-Json parsed(const QString& text) {
-    return JsonText::parse(text).value_or(Json());
-}
 
 QString compact(const Json& value) {
     return JsonText::dumpText(value);

@@ -1,5 +1,6 @@
 #include "crypto/rsa_key.h"
 #include "state/json.h"
+#include "test_data_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,11 +28,6 @@ const QByteArray encryptedPkcs8Body =
                       "pO/fGzSagILvvQ2OyXczD8dDazJSU+H4a1CijDpRm+Ucx6txYdvXLLX+NDwRxich\n"
                       "toBHNSgLjCjpp/zpGf4e+lzgBT38J6Yyno8l5ixxJ7GFqEPEE0k0d4+6qJDPFEmM\n"
                       "o8tv5gDCEtk6rnYSf8GhE4c=\n");
-
-QByteArray readVector(const QString& name) {
-    QFile file(QDir(qEnvironmentVariable("ZELVO_VECTORS_DIR")).filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray withoutFinalLineFeed(QByteArray text) {
     if (text.endsWith('\n')) {

@@ -1,6 +1,7 @@
 #include "crypto/aes_cbc.h"
 #include "crypto/secure_data.h"
 #include "state/json.h"
+#include "test_data_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,15 +13,6 @@ namespace {
 const QByteArray vectorCommonKey = QByteArray::fromHex("00112233445566778899aabbccddeeff");
 // AES-128-CBC of the empty text under the vector common key (key as IV).
 const QString emptyTextCipher = QStringLiteral("89d41f6e4edeb86c50ab52e485e40c25");
-
-QByteArray readVector(const QString& name) {
-    QFile file(QDir(qEnvironmentVariable("ZELVO_VECTORS_DIR")).filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-Json parsed(const QString& text) {
-    return JsonText::parse(text).value_or(Json());
-}
 
 // Comparing JSON as compact text also compares member order and number types.
 QString compact(const Json& value) {

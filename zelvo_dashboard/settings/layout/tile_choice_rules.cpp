@@ -34,9 +34,14 @@ bool TileChoiceRules::isPeriodic(const QString& category) {
 }
 
 const QStringList& TileChoiceRules::periods() {
-    static const QStringList codes{QString(TilePeriod::hours24), QString(TilePeriod::days7),
-                                   QString(TilePeriod::days30), QString(TilePeriod::months12),
-                                   QString(TilePeriod::rotate)};
+    static const QStringList codes = [] {
+        QStringList all;
+        for (const QLatin1StringView period : TilePeriod::all) {
+            all.append(QString(period));
+        }
+        all.append(QString(TilePeriod::rotate));
+        return all;
+    }();
     return codes;
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "data/data_set_names.h"
-#include "tiles/parts/series_rules.h"
 #include "tiles/parts/tile_categories.h"
 
 #include <QLatin1StringView>
-#include <QStringView>
 
 #include <array>
 
@@ -26,19 +24,5 @@ inline constexpr std::array<Cells, 4> all{{
     {TilePeriod::days30, DataSetName::energy30dState, DataSetName::energy30dPrevState},
     {TilePeriod::months12, DataSetName::energy12mState, DataSetName::energy12mPrevState},
 }};
-
-// Whether the history reaches back to the period before this one.
-inline bool previousExists(const SeriesRules::PreviousData& flags, QStringView period) {
-    if (period == TilePeriod::hours24) {
-        return flags.hours24;
-    }
-    if (period == TilePeriod::days7) {
-        return flags.days7;
-    }
-    if (period == TilePeriod::days30) {
-        return flags.days30;
-    }
-    return period == TilePeriod::months12 && flags.months12;
-}
 
 } // namespace EnergyPeriodCells

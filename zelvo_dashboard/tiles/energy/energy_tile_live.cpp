@@ -163,8 +163,7 @@ void EnergyTileLive::updateGraphs(const QStringList& periods) {
             continue;
         }
         const Shown inputs{valueOf(context_.cells(), cells.current),
-                           valueOf(context_.cells(), cells.previous),
-                           EnergyPeriodCells::previousExists(previousData_, period)};
+                           valueOf(context_.cells(), cells.previous), previousData_.exists(period)};
         LineGraphTileWidget*& graph = graphs_[period];
         Shown& shown = graphInputs_[period];
         if (!graph) {

@@ -18,22 +18,8 @@ bool euiDisplay(const Json& energyDocument, const QString& tileKey) {
 }
 
 qint64 buildingArea(const Json& buildingDocument) {
-    if (!buildingDocument.is_object()) {
-        return 0;
-    }
-    const auto size = buildingDocument.find("size");
-    if (size == buildingDocument.end()) {
-        return 0;
-    }
-    if (size->is_number()) {
-        return CheckedNumber::whole<qint64>(size->get<double>()).value_or(0);
-    }
-    if (size->is_string()) {
-        bool ok = false;
-        const double value = JsonValue::fromStd(size->get<std::string>()).trimmed().toDouble(&ok);
-        return ok ? CheckedNumber::whole<qint64>(value).value_or(0) : 0;
-    }
-    return 0;
+    const std::optional<double> size = SettingsDocument(buildingDocument).decimal("size");
+    return size ? CheckedNumber::whole<qint64>(*size).value_or(0) : 0;
 }
 
 bool euiAvailable(const QDateTime& now, const Json& energyDocument, qint64 oldestRecord,

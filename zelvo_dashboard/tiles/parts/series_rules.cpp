@@ -2,6 +2,7 @@
 
 #include "data/period_windows.h"
 #include "settings/settings_document.h"
+#include "tiles/parts/tile_categories.h"
 
 #include <algorithm>
 #include <iterator>
@@ -63,6 +64,19 @@ QDateTime oldestRecordTime(qint64 oldestRecord, const QDateTime& now) {
 
 bool historyBefore(const QDateTime& now, const QDate& date, int hour, qint64 oldestRecord) {
     return like(now, date, QTime(hour, 0)) > oldestRecordTime(oldestRecord, now);
+}
+
+bool PreviousData::exists(QStringView period) const {
+    if (period == TilePeriod::hours24) {
+        return hours24;
+    }
+    if (period == TilePeriod::days7) {
+        return days7;
+    }
+    if (period == TilePeriod::days30) {
+        return days30;
+    }
+    return period == TilePeriod::months12 && months12;
 }
 
 PreviousData previousData(const QDateTime& now, qint64 oldestRecord) {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 #include <initializer_list>
 #include <optional>
@@ -29,6 +30,9 @@ struct PreviousData {
     bool days7 = false;
     bool days30 = false;
     bool months12 = false;
+
+    // Whether the history reaches back to the period before this one.
+    bool exists(QStringView period) const;
 };
 
 PreviousData previousData(const QDateTime& now, qint64 oldestRecord);

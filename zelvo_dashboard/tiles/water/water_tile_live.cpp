@@ -4,7 +4,6 @@
 #include "controls/scrollable_display.h"
 #include "settings/settings_document.h"
 #include "state/cell_names.h"
-#include "tiles/energy/energy_period_cells.h"
 #include "tiles/refresh/refresh_chain.h"
 #include "tiles/water/water_period_cells.h"
 #include "tiles/water/water_tile_refresh.h"
@@ -104,7 +103,7 @@ void WaterTileLive::build() {
                              valueOf(context_.cells(), cells.recycled),
                              valueOf(context_.cells(), cells.prevConsumption),
                              valueOf(context_.cells(), cells.prevRecycled)},
-                            EnergyPeriodCells::previousExists(previousData_, period)};
+                            previousData_.exists(period)};
         const auto& [c, r, cPrev, rPrev] = inputs.series;
         if (document.empty() || !TilePeriod::shows(period_, cells.period) ||
             !WaterTileRules::allDataHere(seriesOf(c), seriesOf(r), seriesOf(cPrev),

@@ -7,7 +7,7 @@
 #include "state/cell_names.h"
 #include "style/zelvo_icons.h"
 #include "style/zelvo_style.h"
-#include "tiles_fixture.h"
+#include "test_data_fixture.h"
 #include "widget_fixture.h"
 
 #include <QCoro/QCoroTask>

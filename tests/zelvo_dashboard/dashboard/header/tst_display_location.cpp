@@ -3,7 +3,7 @@
 #include "state/cell_names.h"
 #include "style/words.h"
 
-#include "tiles_fixture.h"
+#include "test_data_fixture.h"
 #include "widget_fixture.h"
 
 #include <QLabel>

@@ -19,6 +19,7 @@
 #include "sim_app.h"
 #include "state/cell_names.h"
 #include "style/words.h"
+#include "test_data_fixture.h"
 #include "tiles/layout/layout_pattern_maker.h"
 #include "tiles/parts/live_tile_card.h"
 
@@ -32,10 +33,6 @@ namespace {
 
 const QString layoutName = QStringLiteral("demo_db_layout.json");
 const QString energyName = QStringLiteral("demo_db_energy.json");
-
-Json parsed(const char* text) {
-    return *JsonText::parse(QByteArray(text));
-}
 
 // The text of the topmost dialog over the screen, or nothing.
 std::optional<QString> dialogText(QWidget* screen) {

@@ -3,7 +3,7 @@
 #include "tiles/air_quality/air_quality_meter_handler.h"
 #include "tiles/air_quality/air_quality_rating.h"
 
-#include "tiles_fixture.h"
+#include "test_data_fixture.h"
 #include "widget_fixture.h"
 
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "tiles/parts/donut_chart_tile_widget.h"
 #include "tiles/parts/line_graph_tile_widget.h"
 
-#include "tiles_fixture.h"
+#include "test_data_fixture.h"
 #include "widget_fixture.h"
 
 #include <QTest>

@@ -4,6 +4,7 @@
 #include "style/words.h"
 #include "style/zelvo_colors.h"
 #include "style/zelvo_icons.h"
+#include "test_data_fixture.h"
 #include "tiles/carbon/carbon_fp_tile_live.h"
 #include "tiles/energy/energy_tile_live.h"
 #include "tiles/layout/layout_pattern_maker.h"
@@ -11,7 +12,6 @@
 #include "tiles/layout/tile_placeholder.h"
 #include "tiles/parts/live_tile_card.h"
 #include "tiles/water/water_tile_live.h"
-#include "tiles_fixture.h"
 
 #include "widget_fixture.h"
 

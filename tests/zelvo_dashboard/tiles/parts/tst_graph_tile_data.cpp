@@ -1,5 +1,5 @@
+#include "test_data_fixture.h"
 #include "tiles/parts/graph_tile_data.h"
-#include "tiles_fixture.h"
 
 #include <QLocale>
 #include <QTest>

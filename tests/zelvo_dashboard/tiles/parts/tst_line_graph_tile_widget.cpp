@@ -2,10 +2,10 @@
 #include "charts/zelvo_chart.h"
 #include "controls/lines_label.h"
 #include "style/zelvo_colors.h"
+#include "test_data_fixture.h"
 #include "tiles/parts/line_graph_tile_widget.h"
 #include "tiles/parts/tile_pill.h"
 #include "tiles/parts/trend_arrow.h"
-#include "tiles_fixture.h"
 
 #include "widget_fixture.h"
 

@@ -1,5 +1,5 @@
+#include "test_data_fixture.h"
 #include "tiles/parts/series_rules.h"
-#include "tiles_fixture.h"
 
 #include <QTest>
 

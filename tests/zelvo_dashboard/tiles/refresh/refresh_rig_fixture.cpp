@@ -1,4 +1,5 @@
 #include "refresh_rig_fixture.h"
+#include "test_data_fixture.h"
 
 #include "app_context_fixture.h"
 #include "state/cell_names.h"
@@ -22,14 +23,6 @@ QStringList linesOf(const QString& path) {
 
 QDateTime at(const char* text) {
     return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
-}
-
-Json parsed(const char* text) {
-    std::optional<Json> value = JsonText::parse(QByteArray(text));
-    if (!value) {
-        qFatal("bad test document: %s", text);
-    }
-    return *value;
 }
 
 JsonSnapshot cellValue(QLatin1StringView name) {

@@ -2,6 +2,7 @@
 
 #include "session_fixture.h"
 #include "state/json.h"
+#include "test_data_fixture.h"
 #include "tiles/layout/tile_body_factory.h"
 
 #include <QDateTime>
@@ -12,8 +13,6 @@
 
 // A clock value written as in ISO 8601 ("2024-03-15T14:00:00").
 QDateTime at(const char* text);
-// A document written in a test; a typo in it stops the test run at once.
-Json parsed(const char* text);
 JsonSnapshot cellValue(QLatin1StringView name);
 // What a tile of the category is made from: its key, size in cells and period.
 TileBodyRequest tileRequest(const char* category, const char* key, QSize cells, const char* period);

@@ -9,7 +9,7 @@
 #include "tiles/parts/tile_pill.h"
 #include "tiles/water/water_tile_live.h"
 
-#include "tiles_fixture.h"
+#include "test_data_fixture.h"
 #include "widget_fixture.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "tiles/water/water_tile_rules.h"
 
-#include "tiles_fixture.h"
+#include "test_data_fixture.h"
 
 #include <QTest>
 
