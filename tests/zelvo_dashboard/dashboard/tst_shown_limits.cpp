@@ -2,11 +2,11 @@
 #include "dashboard/footer/display_tips.h"
 #include "dashboard/footer/tip_box.h"
 #include "dashboard/header/display_location.h"
+#include "screen_test_fixture.h"
 #include "state/cell_names.h"
 #include "state/shown_limits.h"
 #include "tiles/carbon/carbon_document.h"
 #include "tiles/parts/graph_tile_data.h"
-#include "widget_fixture.h"
 
 #include <QLabel>
 #include <QTest>
@@ -38,10 +38,7 @@ class TestShownLimits : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
     void cleanup() { testContext().cells().clear(); }
 
     // The building's tips come first; each keeps its certificates.

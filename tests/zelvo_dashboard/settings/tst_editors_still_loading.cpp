@@ -1,6 +1,7 @@
 #include "app_context_fixture.h"
 #include "editor_fixture.h"
 #include "page_host_fixture.h"
+#include "screen_test_fixture.h"
 #include "settings/building/building_info_page.h"
 #include "settings/carbon/carbon_fp_setting_page.h"
 #include "settings/energy/energy_setting_page.h"
@@ -50,8 +51,7 @@ class TestEditorsStillLoading : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         QVERIFY(fixture_.start());
     }
     void cleanup() {

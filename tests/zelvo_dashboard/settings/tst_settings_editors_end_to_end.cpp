@@ -5,6 +5,7 @@
 #include "dialogs/zelvo_dialog.h"
 #include "editor_fixture.h"
 #include "page_host_fixture.h"
+#include "screen_test_fixture.h"
 #include "settings/carbon/carbon_fp_setting_page.h"
 #include "settings/energy/energy_setting_page.h"
 #include "settings/water/water_efficiency_page.h"
@@ -68,8 +69,7 @@ class TestSettingsEditorsEndToEnd : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }

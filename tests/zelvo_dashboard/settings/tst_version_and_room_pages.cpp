@@ -2,6 +2,7 @@
 #include "controls/list_item.h"
 #include "document_store.h"
 #include "page_host_fixture.h"
+#include "screen_test_fixture.h"
 #include "session/command_handler.h"
 #include "session/controller_api.h"
 #include "session_fixture.h"
@@ -24,8 +25,7 @@ class TestVersionAndRoomPages : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         QVERIFY(fixture_.startSim());
         store_ = std::make_unique<DocumentStore>(fixture_.sim().stateDir());
         const std::optional<Json> demo = store_->readDocument(iaqDocument());

@@ -3,7 +3,7 @@
 #include "dashboard/header/display_date_time.h"
 #include "page/login_status_source.h"
 
-#include "widget_fixture.h"
+#include "screen_test_fixture.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -29,10 +29,7 @@ class TestDisplayDateTime : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
     void init() {
         auto status = StateCell<QString>::of(QStringLiteral("login"));
         LoginStatusSource::set([status] { return status; });

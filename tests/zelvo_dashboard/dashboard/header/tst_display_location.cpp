@@ -3,8 +3,8 @@
 #include "state/cell_names.h"
 #include "style/words.h"
 
+#include "screen_test_fixture.h"
 #include "test_data_fixture.h"
-#include "widget_fixture.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -24,10 +24,7 @@ class TestDisplayLocation : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
     void cleanup() {
         testContext().cells().clear();
         testContext().stringTable().setLang(QStringLiteral("EN"));

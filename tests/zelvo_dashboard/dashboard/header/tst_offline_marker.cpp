@@ -3,7 +3,7 @@
 #include "page/login_status_source.h"
 #include "state/session_timings.h"
 
-#include "widget_fixture.h"
+#include "screen_test_fixture.h"
 
 #include <QTest>
 
@@ -27,8 +27,7 @@ class TestOfflineMarker : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         // Two minutes become 2.4 s.
         SessionTimings::setScale(0.02);
     }

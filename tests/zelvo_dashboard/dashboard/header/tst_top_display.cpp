@@ -7,7 +7,7 @@
 #include "state/cell_names.h"
 #include "style/zelvo_colors.h"
 
-#include "widget_fixture.h"
+#include "screen_test_fixture.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -17,10 +17,7 @@ class TestTopDisplay : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
     void cleanup() {
         LoginStatusSource::set({});
         testContext().cells().clear();

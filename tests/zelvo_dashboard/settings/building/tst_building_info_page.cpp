@@ -9,6 +9,7 @@
 #include "document_store.h"
 #include "page/zelvo_page_controller.h"
 #include "page_host_fixture.h"
+#include "screen_test_fixture.h"
 #include "session/controller_api.h"
 #include "session_fixture.h"
 #include "settings/building/building_info_page.h"
@@ -111,8 +112,7 @@ class TestBuildingInfoPage : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         QVERIFY(fixture_.startSim());
         store_ = std::make_unique<DocumentStore>(fixture_.sim().stateDir());
         const std::optional<Json> demo = store_->readDocument(documentName);

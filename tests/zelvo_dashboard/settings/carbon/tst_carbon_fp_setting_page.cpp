@@ -3,6 +3,7 @@
 #include "dialogs/zelvo_dialog.h"
 #include "editor_fixture.h"
 #include "page_host_fixture.h"
+#include "screen_test_fixture.h"
 #include "settings/carbon/carbon_fp_setting_page.h"
 #include "state/cell_names.h"
 #include "tiles/parts/donut_chart_tile_widget.h"
@@ -67,8 +68,7 @@ class TestCarbonFpSettingPage : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }

@@ -9,6 +9,7 @@
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
 #include "qrc_writer.h"
+#include "screen_test_fixture.h"
 #include "session_fixture.h"
 #include "settings/connection/controller_connection_page.h"
 #include "settings/connection/controller_entry.h"
@@ -18,7 +19,6 @@
 #include "startup/start_page.h"
 #include "state/console_log.h"
 #include "style/words.h"
-#include "widget_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,8 +54,7 @@ private Q_SLOTS:
         // the tests may run as root.
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         SessionFixture::setUpProcess();
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         const ControllerPorts& ports = ControllerPorts::current();
         // Discovery on loopback: no datagram leaves this machine, and the
         // dashboard's request socket does not share the responder's port.

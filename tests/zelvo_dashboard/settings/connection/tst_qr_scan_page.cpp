@@ -12,6 +12,7 @@
 #include "qr/qr_web_view.h"
 #include "qr_browser_fixture.h"
 #include "qrc_writer.h"
+#include "screen_test_fixture.h"
 #include "session_fixture.h"
 #include "settings/connection/controller_connection_page.h"
 #include "settings/connection/controller_entry.h"
@@ -21,7 +22,6 @@
 #include "style/words.h"
 #include "style/zelvo_icons.h"
 #include "web_authority.h"
-#include "widget_fixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -54,8 +54,7 @@ private Q_SLOTS:
         installation.webHost = QStringLiteral("127.0.0.1:%1").arg(fixture_.sim().webPort());
         installation.webCaFile = fixture_.sim().webAuthorityFile();
         SessionFixture::setUpProcess(installation);
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         screen_.resize(1920, 1080);
         ScreenArea::mark(&screen_);
         navigator_ = new ZelvoNavigator(&screen_);

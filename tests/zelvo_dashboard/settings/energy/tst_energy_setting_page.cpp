@@ -5,6 +5,7 @@
 #include "dialogs/zelvo_popup_menu.h"
 #include "editor_fixture.h"
 #include "page_host_fixture.h"
+#include "screen_test_fixture.h"
 #include "settings/energy/energy_setting_page.h"
 #include "settings/parts/meter_selection.h"
 #include "settings/parts/selected_meter_list.h"
@@ -28,8 +29,7 @@ class TestEnergySettingPage : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }

@@ -2,6 +2,7 @@
 #include "controls/selectable_list.h"
 #include "page/app_bar.h"
 #include "page_host_fixture.h"
+#include "screen_test_fixture.h"
 #include "settings/hub/language_page.h"
 #include "style/words.h"
 
@@ -13,10 +14,7 @@ class TestLanguagePage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
     void init() {
         QCoro::waitFor(testContext().setLang(QStringLiteral("EN")));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

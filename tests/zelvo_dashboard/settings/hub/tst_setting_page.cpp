@@ -7,6 +7,7 @@
 #include "navigator_screen_fixture.h"
 #include "page/zelvo_navigator.h"
 #include "page/zelvo_page_controller.h"
+#include "screen_test_fixture.h"
 #include "session_fixture.h"
 #include "settings/building/building_info_page.h"
 #include "settings/hub/language_page.h"
@@ -18,7 +19,6 @@
 #include "state/console_log.h"
 #include "state/session_timings.h"
 #include "style/words.h"
-#include "widget_fixture.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -52,8 +52,7 @@ class TestSettingPage : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         QVERIFY(fixture_.startSim({QStringLiteral("--time-interval"), QStringLiteral("0")}));
         navigator_ = screen_.navigator();
         screen_.show();

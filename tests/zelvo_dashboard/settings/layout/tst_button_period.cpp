@@ -2,7 +2,7 @@
 #include "settings/layout/button_period.h"
 #include "style/zelvo_colors.h"
 
-#include "widget_fixture.h"
+#include "screen_test_fixture.h"
 
 #include <QHBoxLayout>
 #include <QTest>
@@ -11,10 +11,7 @@ class TestButtonPeriod : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
 
     // A flat blue pill with a white label; its font, padding and fixed width
     // follow the screen width.

@@ -7,6 +7,7 @@
 #include "document_store.h"
 #include "page/zelvo_page_controller.h"
 #include "page_host_fixture.h"
+#include "screen_test_fixture.h"
 #include "session/zelvo_controller.h"
 #include "session_fixture.h"
 #include "settings/layout/category_button.h"
@@ -69,8 +70,7 @@ class TestLayoutEditPage : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         QVERIFY(fixture_.startSim());
         store_ = std::make_unique<DocumentStore>(fixture_.sim().stateDir());
         demoLayout_ = store_->readDocument(layoutName).value_or(Json());

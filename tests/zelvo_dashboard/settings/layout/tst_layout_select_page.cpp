@@ -4,6 +4,7 @@
 #include "dialogs/zelvo_popup_menu.h"
 #include "page/zelvo_page_controller.h"
 #include "page_host_fixture.h"
+#include "screen_test_fixture.h"
 #include "settings/layout/layout_edit_page.h"
 #include "settings/layout/layout_select_page.h"
 #include "settings/layout/pattern_preview.h"
@@ -11,7 +12,6 @@
 #include "state/cell_names.h"
 #include "style/zelvo_colors.h"
 #include "tiles/layout/layout_pattern_maker.h"
-#include "widget_fixture.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -52,10 +52,7 @@ class TestLayoutSelectPage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
 
     void init() {
         testContext().cells().publish(

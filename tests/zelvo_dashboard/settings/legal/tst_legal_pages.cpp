@@ -1,6 +1,7 @@
 #include "app_context_fixture.h"
 #include "page/app_bar.h"
 #include "page_host_fixture.h"
+#include "screen_test_fixture.h"
 #include "settings/legal/privacy_policy_page.h"
 #include "settings/legal/terms_condition_page.h"
 #include "style/words.h"
@@ -21,10 +22,7 @@ class TestLegalPages : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
 
     // Both texts come from the legal texts file: seven numbered sections,
     // defined terms quoted in bold before a plain meaning, and a body that

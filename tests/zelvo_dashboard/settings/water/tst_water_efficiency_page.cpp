@@ -4,6 +4,7 @@
 #include "dialogs/zelvo_dialog.h"
 #include "editor_fixture.h"
 #include "page_host_fixture.h"
+#include "screen_test_fixture.h"
 #include "settings/parts/meter_selection.h"
 #include "settings/parts/selected_meter_list.h"
 #include "settings/water/water_efficiency_page.h"
@@ -31,8 +32,7 @@ class TestWaterEfficiencyPage : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         SessionFixture::setUpProcess();
-        initWidgetTests();
-        testContext().serveWidgetKit();
+        initScreenTests();
         QVERIFY(fixture_.start());
     }
     void cleanup() { fixture_.reset(); }

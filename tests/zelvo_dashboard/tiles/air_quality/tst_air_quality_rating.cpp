@@ -3,8 +3,8 @@
 #include "tiles/air_quality/air_quality_meter_handler.h"
 #include "tiles/air_quality/air_quality_rating.h"
 
+#include "screen_test_fixture.h"
 #include "test_data_fixture.h"
-#include "widget_fixture.h"
 
 #include <QPainter>
 #include <QTest>
@@ -87,10 +87,7 @@ class TestAirQualityRating : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
 
     void rate_data();
     void rate();

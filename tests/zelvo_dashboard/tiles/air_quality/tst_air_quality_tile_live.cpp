@@ -6,7 +6,7 @@
 #include "tiles/air_quality/air_quality_tile_live.h"
 #include "tiles/layout/tile_body_factory.h"
 
-#include "widget_fixture.h"
+#include "screen_test_fixture.h"
 
 #include <QTest>
 
@@ -62,10 +62,7 @@ class TestAirQualityTileLive : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
     void cleanup() { testContext().cells().clear(); }
 
     void pagesBySize_data();

@@ -8,8 +8,8 @@
 #include "tiles/parts/donut_chart_tile_widget.h"
 #include "tiles/parts/line_graph_tile_widget.h"
 
+#include "screen_test_fixture.h"
 #include "test_data_fixture.h"
-#include "widget_fixture.h"
 
 #include <QTest>
 
@@ -43,10 +43,7 @@ class TestCarbonFpTileLive : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
     void cleanup() { testContext().cells().clear(); }
 
     // Five years over two levels: the graph sums the levels, compares the

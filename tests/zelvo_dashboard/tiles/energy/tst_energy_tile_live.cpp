@@ -15,7 +15,7 @@
 
 #include "console_capture_fixture.h"
 #include "energy_sets_fixture.h"
-#include "widget_fixture.h"
+#include "screen_test_fixture.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -59,10 +59,7 @@ class TestEnergyTileLive : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
     void init() { EnergySets::publishAll(); }
     void cleanup() { testContext().cells().clear(); }
 

@@ -13,7 +13,7 @@
 #include "tiles/parts/live_tile_card.h"
 #include "tiles/water/water_tile_live.h"
 
-#include "widget_fixture.h"
+#include "screen_test_fixture.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -69,10 +69,7 @@ const char* fullLayout = R"({"pattern": "t403", "positionData": {
 class TestLayoutPatternMaker : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
     void cleanup() { testContext().cells().clear(); }
 
     // What a live layout shows per position: "H" a card with header, "-" an

@@ -2,7 +2,7 @@
 #include "tiles/layout/layout_pattern_maker.h"
 #include "tiles/layout/layout_patterns.h"
 
-#include "widget_fixture.h"
+#include "screen_test_fixture.h"
 
 #include <QSet>
 #include <QTest>
@@ -43,10 +43,7 @@ bool fuzzyRect(const QRectF& a, const QRectF& b) {
 class TestLayoutPatterns : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
 
     void tileRects_data() {
         QTest::addColumn<QString>("code");

@@ -7,7 +7,7 @@
 #include "tiles/parts/tile_pill.h"
 #include "tiles/parts/trend_arrow.h"
 
-#include "widget_fixture.h"
+#include "screen_test_fixture.h"
 
 #include <QDir>
 #include <QLabel>
@@ -93,8 +93,7 @@ private Q_SLOTS:
 };
 
 void TestLineGraphTileWidget::initTestCase() {
-    initWidgetTests();
-    testContext().serveWidgetKit();
+    initScreenTests();
 }
 
 void TestLineGraphTileWidget::init() {

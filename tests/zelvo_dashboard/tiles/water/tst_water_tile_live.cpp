@@ -9,8 +9,8 @@
 #include "tiles/parts/tile_pill.h"
 #include "tiles/water/water_tile_live.h"
 
+#include "screen_test_fixture.h"
 #include "test_data_fixture.h"
-#include "widget_fixture.h"
 
 #include <QLabel>
 #include <QTest>
@@ -79,10 +79,7 @@ class TestWaterTileLive : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        initWidgetTests();
-        testContext().serveWidgetKit();
-    }
+    void initTestCase() { initScreenTests(); }
     void init() { publishWater(); }
     void cleanup() { testContext().cells().clear(); }
 
