@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <deque>
 #include <mutex>
@@ -172,7 +174,12 @@ void PacketDecoder::start() {
         }
         shared_->running = true;
     }
-    decodingPool().start([shared = shared_] { work(shared); });
+    decodingPool().start([shared = shared_] {
+        work(shared);
+        // The pool's thread may still stand when the process ends, after
+        // OpenSSL's own clean-up: what OpenSSL keeps for it goes after each run.
+        OPENSSL_thread_stop();
+    });
 }
 
 void PacketDecoder::work(const std::shared_ptr<Shared>& shared) {
