@@ -1,13 +1,12 @@
 #include "link/packet_decoder.h"
 
+#include "crypto/openssl_thread_state.h"
 #include "crypto/secure_data.h"
 #include "state/console_log.h"
 #include "state/memory_trim.h"
 
 #include <QPointer>
 #include <QThreadPool>
-
-#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <deque>
@@ -176,9 +175,7 @@ void PacketDecoder::start() {
     }
     decodingPool().start([shared = shared_] {
         work(shared);
-        // The pool's thread may still stand when the process ends, after
-        // OpenSSL's own clean-up: what OpenSSL keeps for it goes after each run.
-        OPENSSL_thread_stop();
+        releaseOpenSslThreadState();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "settings/local_settings.h"
 
+#include "crypto/openssl_thread_state.h"
 #include "crypto/rsa_key.h"
 #include "settings/controller_texts.h"
 #include "state/console_log.h"
@@ -101,8 +102,11 @@ QCoro::Task<> LocalSettings::loadPrivateKey() {
             "ERR: the stored PEM could not be read; a key pair for this run only is made"));
     }
     // Generating takes a noticeable moment; keep it off the UI thread.
-    const auto key =
-        co_await QtConcurrent::run([] { return RsaKey::generate(keyBits, keyExponent); });
+    const auto key = co_await QtConcurrent::run([] {
+        std::optional<RsaKey> made = RsaKey::generate(keyBits, keyExponent);
+        releaseOpenSslThreadState();
+        return made;
+    });
     if (!self) {
         co_return;
     }
