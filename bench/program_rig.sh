@@ -17,28 +17,36 @@ fi
 if [ -n "${ZELVO_BENCH_NETNS:-}" ]; then
   ip link set lo up
 fi
-command -v xvfb-run >/dev/null || { echo "$bench_name: needs xvfb-run (bash scripts/setup)" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "$bench_name: needs Xvfb (bash scripts/setup)" >&2; exit 1; }
 
 build="${BUILD:-build/ci}"
 if [ ! -d "$build" ]; then
   if [ "$build" = build/ci ]; then cmake --preset ci; else cmake --preset ci -B "$build"; fi
 fi
-cmake --build "$build" --target DashboardForZelvo zelvo-sim
+cmake --build "$build" --target DashboardForZelvo zelvo-sim bare_window
 program="$PWD/$build/host/DashboardForZelvo"
 sim="$PWD/$build/zelvo_sim/zelvo-sim"
+bare="$PWD/$build/bench/bare_window"
 
 work=$(mktemp -d -t "$bench_name.XXXXXX")
 data=(--data-dir "$work/dashboard" --installation "$work/installation.ini")
 sim_pid=
-xvfb_pid=
+x_pid=
 dashboard_pid=
 
 stop_dashboard() {
-  if [ -n "$dashboard_pid" ]; then kill "$dashboard_pid" 2>/dev/null || true; fi
-  # xvfb-run stops its X server once the program has ended.
-  if [ -n "$xvfb_pid" ]; then wait "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "$dashboard_pid" ]; then
+    kill "$dashboard_pid" 2>/dev/null || true
+    wait "$dashboard_pid" 2>/dev/null || true
+  fi
   dashboard_pid=
-  xvfb_pid=
+}
+stop_x() {
+  if [ -n "$x_pid" ]; then
+    kill "$x_pid" 2>/dev/null || true
+    wait "$x_pid" 2>/dev/null || true
+  fi
+  x_pid=
 }
 stop_sim() {
   if [ -n "$sim_pid" ]; then
@@ -50,6 +58,7 @@ stop_sim() {
 clean_up() {
   stop_dashboard
   stop_sim
+  stop_x
   rm -rf "$work"
 }
 trap clean_up EXIT
@@ -61,14 +70,16 @@ fail() {
   exit 1
 }
 
-# start_sim RATE INTERVAL [SIMULATOR OPTION…]: the controller, its web host and
-# the installation file that points the dashboard at them. Its standard input
+# start_sim RATE INTERVAL [SIMULATOR OPTION…]: the controller, answering
+# discovery as one on the network does, its web host and the installation file
+# that points the dashboard at them. Its standard input
 # stays open for commands (sim_command).
 start_sim() {
   rm -f "$work/sim.in"
   mkfifo "$work/sim.in"
   "$sim" --state-dir "$work/sim" --clock "$clock" --clock-rate "$1" --time-interval "$2" \
-    --web-listen 127.0.0.1:0 "${@:3}" <"$work/sim.in" >"$work/sim.log" 2>&1 &
+    --web-listen 127.0.0.1:0 --discovery --discovery-listen 127.0.0.1 "${@:3}" \
+    <"$work/sim.in" >"$work/sim.log" 2>&1 &
   sim_pid=$!
   exec 7>"$work/sim.in"
   for _ in $(seq 100); do grep -qs "web host on" "$work/sim.log" && break; sleep 0.1; done
@@ -103,17 +114,34 @@ LAYOUT
     fail "provision failed"
 }
 
+# One virtual X server at 1920x1080 for the whole run, so that the dashboard
+# and the bare window are measured on the same one.
+start_x() {
+  rm -f "$work/display"
+  mkfifo "$work/display"
+  Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp 5>"$work/display" >"$work/x.log" 2>&1 &
+  x_pid=$!
+  local number
+  read -r number <"$work/display" || fail "the X server did not start" "$work/x.log"
+  export DISPLAY=":$number"
+}
+
 # start_dashboard NAME [VAR=VALUE…]: returns once the tiles are drawn.
 start_dashboard() {
   local log="$work/$1.log"
-  rm -f "$work/pid" "$work/$1.png"
-  env -u ZELVO_BENCH "${@:2}" xvfb-run -a -s "-screen 0 1920x1080x24" \
-    sh -c 'echo $$ >"$0"; exec "$@"' "$work/pid" \
-    "$program" "${data[@]}" --screenshot "$work/$1.png" >"$log" 2>&1 &
-  xvfb_pid=$!
+  [ -n "$x_pid" ] || start_x
+  rm -f "$work/$1.png"
+  env -u ZELVO_BENCH "${@:2}" "$program" "${data[@]}" --screenshot "$work/$1.png" >"$log" 2>&1 &
+  dashboard_pid=$!
   for _ in $(seq 600); do grep -qs "^Screenshot:" "$log" && break; sleep 0.1; done
-  dashboard_pid=$(cat "$work/pid" 2>/dev/null || true)
   grep -q "^Screenshot:" "$log" || fail "the dashboard did not draw its tiles within 60 s" "$log"
+}
+
+# start_bare: the empty full-screen Qt window, in the dashboard's place.
+start_bare() {
+  [ -n "$x_pid" ] || start_x
+  "$bare" >"$work/bare.log" 2>&1 &
+  dashboard_pid=$!
 }
 
 alive() { [ -r "/proc/$dashboard_pid/stat" ]; }
@@ -122,3 +150,4 @@ kib() { awk -v f="$1:" '$1 == f { print $2 }' "/proc/$dashboard_pid/smaps_rollup
 cpu_ticks() { sed 's/.*) //' "/proc/$dashboard_pid/stat" | awk '{ print $12 + $13 }'; }
 row() { printf '%-34s %-34s %s\n' "$1" "$2" "${3:+target: $3}"; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b ? a / b : 0 }'; }

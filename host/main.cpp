@@ -106,6 +106,10 @@ int main(int argc, char* argv[]) {
                 << (ok ? "Screenshot: " : "Could not write the screenshot ") << file << Qt::endl;
         });
         if (bench) {
+            QObject::connect(taker, &ScreenshotTaker::tilesDrawn, [&sinceStart] {
+                ConsoleLog::line(
+                    QStringLiteral("bench: live figures %1 ms").arg(sinceStart.elapsed()));
+            });
             QObject::connect(taker, &ScreenshotTaker::written, [&sinceStart] {
                 ConsoleLog::line(
                     QStringLiteral("bench: screenshot written %1 ms").arg(sinceStart.elapsed()));

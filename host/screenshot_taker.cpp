@@ -14,13 +14,15 @@ ScreenshotTaker::ScreenshotTaker(QWidget* window, QString file, std::optional<do
         return;
     }
     connect(&poll_, &QTimer::timeout, this, &ScreenshotTaker::check);
-    poll_.start(100);
+    // Often enough for the moment of the tiles to be a start-up figure.
+    poll_.start(10);
 }
 
 void ScreenshotTaker::check() {
     const auto* display = window_ ? window_->findChild<DashboardDisplay*>() : nullptr;
     if (display != nullptr && display->hasDrawnTiles()) {
         poll_.stop();
+        Q_EMIT tilesDrawn();
         take();
     }
 }

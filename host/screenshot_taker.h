@@ -19,6 +19,8 @@ public:
                     QObject* parent = nullptr);
 
 Q_SIGNALS:
+    // The dashboard's tiles are on the screen, just before the picture is taken.
+    void tilesDrawn();
     void written(const QString& file, bool ok);
 
 private:

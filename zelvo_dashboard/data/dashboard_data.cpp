@@ -47,12 +47,17 @@ QCoro::Task<> load(AppContext& access, DataSetTable::Source source) {
     }
     const PeriodWindows::Windows windows =
         PeriodWindows::at(access.cells().dateTimeInfo()->value(), document->number("eui_period"));
-    std::vector<std::pair<QLatin1StringView, Json>> sets;
+    // The requests go out together; the sets are published together.
+    std::vector<std::pair<QLatin1StringView, QCoro::Task<Json>>> requests;
     for (const DataSet& set : DataSetTable::rows) {
         if (set.source == source) {
-            sets.emplace_back(set.cell,
-                              co_await fetch(controller, set, windows, document->list(set.meters)));
+            requests.emplace_back(set.cell,
+                                  fetch(controller, set, windows, document->list(set.meters)));
         }
+    }
+    std::vector<std::pair<QLatin1StringView, Json>> sets;
+    for (auto& [name, request] : requests) {
+        sets.emplace_back(name, co_await request);
     }
     for (auto& [name, series] : sets) {
         access.cells().publish(name, std::move(series));

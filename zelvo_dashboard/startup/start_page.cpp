@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "startup/zelvo_startup.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 
@@ -22,8 +23,11 @@ void StartPage::main() {
 
 QWidget* StartPage::body() {
     auto* image = new QLabel;
-    const QPixmap pixmap{QString(picture)};
-    image->setPixmap(pixmap.scaledToWidth(pictureWidth, Qt::SmoothTransformation));
+    // Through an image: a pixmap loaded by name would stay in the pixmap
+    // cache long after the start page.
+    const QImage full{QString(picture)};
+    image->setPixmap(
+        QPixmap::fromImage(full.scaledToWidth(pictureWidth, Qt::SmoothTransformation)));
     image->setAlignment(Qt::AlignCenter);
     return image;
 }

@@ -32,6 +32,10 @@ void TipsDownload::load(QObject* context, std::function<void()> then) {
         then();
         return;
     }
+    if (std::exchange(prefetched_, false)) {
+        then();
+        return;
+    }
     waiting_.emplace_back(context, std::move(then));
     // A start-up asks at once, also while a retry waits.
     if (!downloading_) {
@@ -40,11 +44,25 @@ void TipsDownload::load(QObject* context, std::function<void()> then) {
     }
 }
 
+void TipsDownload::prefetch() {
+    prefetched_ = false;
+    if (access_.installation().webHost.isEmpty() || downloading_) {
+        return;
+    }
+    retry_.stop();
+    prefetching_ = true;
+    startDownload();
+}
+
 void TipsDownload::attempt() {
     std::erase_if(waiting_, [](const auto& waiting) { return !waiting.first; });
     if (waiting_.empty() && !retrying_) {
         return;
     }
+    startDownload();
+}
+
+void TipsDownload::startDownload() {
     downloading_ = true;
     QCoro::connect(download(), this, [this](std::optional<Json> document) {
         downloading_ = false;
@@ -54,9 +72,11 @@ void TipsDownload::attempt() {
 
 void TipsDownload::attempted(std::optional<Json> document) {
     std::erase_if(waiting_, [](const auto& waiting) { return !waiting.first; });
+    const bool prefetch = std::exchange(prefetching_, false);
     if (document) {
         retrying_ = false;
         store(std::move(*document), true);
+        prefetched_ = prefetch && waiting_.empty();
         callWaiting();
         return;
     }

@@ -37,6 +37,10 @@ public:
     // waits suspended meanwhile: a context that goes takes its call with it,
     // and the retries stop when nobody waits and nothing is kept.
     void load(QObject* context, std::function<void()> then);
+    // Downloads ahead of a load() that follows soon: a load() that finds
+    // the download still running waits for it, one that finds it succeeded
+    // takes its document without asking again. A failure is left to load().
+    void prefetch();
 
     // Midnight: one download; the store is replaced when the document is not
     // empty and its "version" differs. Whether it was replaced.
@@ -53,6 +57,7 @@ private:
     std::optional<Json> readKept() const;
     void store(Json document, bool keep);
     void attempt();
+    void startDownload();
     void attempted(std::optional<Json> document);
     void callWaiting();
 
@@ -63,4 +68,6 @@ private:
     bool downloading_ = false;
     bool retrying_ = false;
     bool refreshing_ = false;
+    bool prefetching_ = false;
+    bool prefetched_ = false;
 };

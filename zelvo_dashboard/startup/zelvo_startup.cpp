@@ -22,7 +22,11 @@
 #include "style/zelvo_colors.h"
 #include "watchdog/restart_script.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -42,15 +46,24 @@ QCoro::Task<> ZelvoStartup::start(QPointer<StartPage> page) {
     if (!page) {
         co_return;
     }
+    // The screen check's delay lets the window settle; the load runs in it.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     AppContext& access = page->context();
     co_await access.load();
     // Qt carries the date formats of every locale: nothing to load.
     if (!isShown(page)) {
         co_return;
     }
+    // The tips come in while the screen check waits; the login still waits
+    // for them.
+    TipsDownload::of(access).prefetch();
     // Nothing waits suspended through the screen check's delay: a page that
     // goes meanwhile takes the timer with it and leaves no coroutine behind.
-    QTimer::singleShot(SessionTimings::screenCheckDelay(), page.data(),
+    const auto left = std::max(SessionTimings::screenCheckDelay() -
+                                   std::chrono::milliseconds(sinceStart.elapsed()),
+                               std::chrono::milliseconds(0));
+    QTimer::singleShot(left, Qt::PreciseTimer, page.data(),
                        [page] { QCoro::connect(afterScreenCheckDelay(page), page.data(), [] {}); });
 }
 

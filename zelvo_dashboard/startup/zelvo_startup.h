@@ -20,7 +20,8 @@ public:
 
     // Starts the sequence for the page without waiting for it.
     static void run(StartPage* page);
-    // The context's load; the rest a second later, if the page is still there.
+    // The context's load; the rest a second after the start, if the page is
+    // still there.
     static QCoro::Task<> start(QPointer<StartPage> page);
     // The screen check, the restart script and the tips.
     static QCoro::Task<> afterScreenCheckDelay(QPointer<StartPage> page);

@@ -4,7 +4,6 @@
 
 #include <QCoro/QCoroTimer>
 #include <QNetworkDatagram>
-#include <QTimer>
 
 namespace {
 
@@ -17,16 +16,19 @@ FindController::FindController(QStringList targetModels, QHostAddress destinatio
     : QObject(parent), targetModels_(std::move(targetModels)),
       destination_(std::move(destination)) {}
 
-QCoro::Task<Json> FindController::getList(std::chrono::milliseconds wait) {
+QCoro::Task<Json> FindController::getList(std::chrono::milliseconds wait, QString lookedFor) {
     QPointer<FindController> self(this);
-    find();
+    lookedFor_ = JsonValue::toStd(lookedFor);
     QTimer timer;
     timer.setSingleShot(true);
+    closing_ = &timer;
+    find();
     timer.start(wait);
     co_await timer;
     if (!self) {
         co_return Json::object();
     }
+    closing_ = nullptr;
     co_return list();
 }
 
@@ -88,6 +90,9 @@ void FindController::takeAnswer(const QByteArray& payload, const QHostAddress& s
     record["name"] = JsonValue::toStd(JsonValue::text(*answer, "name").value_or(QString()));
     record["ipaddr"] = JsonValue::toStd(isIpv4 ? QHostAddress(ipv4).toString() : QString());
     found_[key] = std::move(record);
+    if (closing_ && !lookedFor_.empty() && key == lookedFor_) {
+        closing_->start(0);
+    }
 }
 
 Json FindController::list() {

@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <chrono>
+#include <string>
 
 // Finds controllers on the local network: one request to the destination
 // (the broadcast address unless the installation names a subnet's broadcast
@@ -28,7 +30,9 @@ public:
                             QObject* parent = nullptr);
 
     // Sends the request, waits, and answers MAC address → controller record.
-    QCoro::Task<Json> getList(std::chrono::milliseconds wait);
+    // Given the MAC address of the controller looked for, the list closes
+    // as soon as that one has answered.
+    QCoro::Task<Json> getList(std::chrono::milliseconds wait, QString lookedFor = {});
 
     // Starts listening, then sends the request; failures leave the list empty.
     void find();
@@ -46,5 +50,7 @@ private:
     QStringList targetModels_;
     QHostAddress destination_;
     QPointer<QUdpSocket> receiver_;
+    QPointer<QTimer> closing_;
+    std::string lookedFor_;
     Json found_ = Json::object();
 };

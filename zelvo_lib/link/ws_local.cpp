@@ -18,10 +18,10 @@ WsLocal::WsLocal(EventStream* sink, ConnectionSettings settings, QString mac, QS
     }
     decoder().setKey(secure_);
     decoder().holdAfter(QStringLiteral("sys_info"));
-    discovery_ = [targets = settings_.targetModels,
-                  address = settings_.discoveryAddress]() -> QCoro::Task<Json> {
+    discovery_ = [targets = settings_.targetModels, address = settings_.discoveryAddress,
+                  mac = mac_]() -> QCoro::Task<Json> {
         FindController finder(targets, address);
-        co_return co_await finder.getList(SessionTimings::addressUpdate());
+        co_return co_await finder.getList(SessionTimings::addressUpdate(), mac);
     };
 }
 

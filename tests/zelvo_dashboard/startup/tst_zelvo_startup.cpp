@@ -262,6 +262,34 @@ private Q_SLOTS:
         QVERIFY(!TipsDownload::of(testContext()).retriesInBackground());
     }
 
+    // A download ahead of the start-up's serves its next load without a
+    // second request; a failed one leaves the asking to the load.
+    void prefetchServesTheNextLoad() {
+        TipsDownload& tips = TipsDownload::of(testContext());
+        fixture_.command(QStringLiteral("tips-version 11"));
+        fixture_.command(QStringLiteral("tips serve"));
+        tips.prefetch();
+        QTRY_COMPARE_WITH_TIMEOUT(version(testContext().tipslist()), 11, 10000);
+        fixture_.command(QStringLiteral("tips refuse"));
+        const int before = connectionErrors();
+        QObject guard;
+        int loads = 0;
+        tips.load(&guard, [&loads] { ++loads; });
+        QCOMPARE(loads, 1);
+        QCOMPARE(connectionErrors(), before);
+
+        tips.prefetch();
+        QTRY_COMPARE_WITH_TIMEOUT(connectionErrors() - before, 1, 10000);
+        tips.load(&guard, [&loads] { ++loads; });
+        QCOMPARE(loads, 1);
+        // Refused again: the kept copy lets the start go on.
+        QTRY_COMPARE_WITH_TIMEOUT(loads, 2, 10000);
+        QCOMPARE(connectionErrors() - before, 2);
+        QCOMPARE(version(testContext().tipslist()), 11);
+        fixture_.command(QStringLiteral("tips serve"));
+        QTRY_VERIFY_WITH_TIMEOUT(!tips.retriesInBackground(), 10000);
+    }
+
     // A screen below 1008 x 681 shows "device_error"; nobody may be there
     // to close it, so it closes itself and the start-up goes on.
     void smallScreenMessageClosesItself() {

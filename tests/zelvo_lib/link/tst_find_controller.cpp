@@ -3,6 +3,7 @@
 #include "link/find_controller.h"
 #include "settings/installation_settings.h"
 
+#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,6 +82,27 @@ private Q_SLOTS:
         QVERIFY(found["AA"] == Json::parse(R"({"model": "MX2", "version": "3.1", "macaddr": "AA",
                                                "name": "Hall 2", "ipaddr": "127.0.0.1"})"));
         QVERIFY(found["BB"]["ipaddr"] == "127.0.0.1");
+    }
+
+    // Looking for one controller, the list closes once it has answered,
+    // with whatever else came before it.
+    void closesWhenTheOneLookedForAnswers() {
+        Responder responder(ControllerPorts::current().discoveryRequest,
+                            {R"({"model": "MX2", "macaddr": "AA", "name": "Hall"})",
+                             R"({"model": "MX2", "macaddr": "BB", "name": "Roof"})"});
+        FindController finder({}, QHostAddress::LocalHost);
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        const Json found = QCoro::waitFor(finder.getList(std::chrono::minutes(1), "BB"));
+        QVERIFY(sinceAsked.elapsed() < 30000);
+        QVERIFY(found.contains("AA"));
+        QVERIFY(found["BB"]["name"] == "Roof");
+
+        // Another controller's answer does not close it.
+        FindController other({}, QHostAddress::LocalHost);
+        sinceAsked.restart();
+        QVERIFY(QCoro::waitFor(other.getList(std::chrono::milliseconds(300), "CC")).size() == 2);
+        QVERIFY(sinceAsked.elapsed() >= 250); // a coarse timer may fire a little early
     }
 
     void nothingAnswersGivesEmptyList() {
