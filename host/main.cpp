@@ -75,8 +75,9 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(HostWindow::appIcon());
     HostWindow window(options.windowed);
+    // One set of icon pictures for the window and the application.
+    QApplication::setWindowIcon(window.windowIcon());
     if (!window.create()) {
         std::fputs("Failed to create the window.\n", stderr);
         return 1;

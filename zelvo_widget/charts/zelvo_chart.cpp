@@ -76,25 +76,41 @@ void ZelvoChart::invalidate() {
     update();
 }
 
+QPixmap ZelvoChart::paintLayer() const {
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter layerPainter(&image);
+    paintChart(layerPainter, size());
+    layerPainter.end();
+    return QPixmap::fromImage(std::move(image));
+}
+
 void ZelvoChart::paintEvent(QPaintEvent* /*event*/) {
     if (width() <= 0 || height() <= 0) {
         return;
     }
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    QPainter painter(this);
+    if (!isVisible()) {
+        // A picture of a hidden page, for a slide: nothing is kept for it.
+        painter.drawPixmap(0, 0, paintLayer());
+        return;
+    }
+    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
     if (!layerValid_ || layer_.size() != pixels) {
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        QPainter layerPainter(&image);
-        paintChart(layerPainter, size());
-        layerPainter.end();
-        layer_ = QPixmap::fromImage(std::move(image));
+        layer_ = paintLayer();
         layerValid_ = true;
         ++layerPaints_;
     }
-    QPainter painter(this);
     painter.drawPixmap(0, 0, layer_);
+}
+
+void ZelvoChart::hideEvent(QHideEvent* event) {
+    // Only a chart on the screen keeps its layer.
+    layer_ = QPixmap();
+    layerValid_ = false;
+    QWidget::hideEvent(event);
 }
 
 void ZelvoChart::mousePressEvent(QMouseEvent* event) {

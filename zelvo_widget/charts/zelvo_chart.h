@@ -62,10 +62,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QPixmap paintLayer() const;
     ZelvoChart(ChartData data, QWidget* parent);
     void invalidate();
 

@@ -114,26 +114,54 @@ void ScrollableDisplay::finishSlide() {
     slide_->stop();
     outgoing_ = QPixmap();
     incoming_ = QPixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     position_ = 0;
     showOnly(index_);
     update();
 }
 
 void ScrollableDisplay::takePictures() {
-    outgoing_ = picture(children_.value(from_));
-    incoming_ = picture(children_.value(index_));
+    const QPixmap beneath = background();
+    outgoing_ = picture(children_.value(from_), beneath);
+    incoming_ = picture(children_.value(index_), beneath);
+    // The pictures hold what lies beneath: a frame repaints this display
+    // alone, not the page under it.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
-QPixmap ScrollableDisplay::picture(QWidget* child) const {
-    if (!child) {
-        return {};
-    }
+QPixmap ScrollableDisplay::background() const {
     const qreal ratio = devicePixelRatioF();
     QPixmap pixmap(size() * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
-    child->render(&pixmap);
+    // Each widget above, outermost first, paints its own part of the place.
+    QList<QWidget*> above;
+    for (QWidget* widget = parentWidget(); widget != nullptr;
+         widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        above.prepend(widget);
+    }
+    for (QWidget* widget : std::as_const(above)) {
+        const QRect place(mapTo(widget, QPoint()), size());
+        widget->render(&pixmap, QPoint(), QRegion(place), backgroundAsOnScreen(widget));
+    }
     return pixmap;
+}
+
+QPixmap ScrollableDisplay::picture(QWidget* child, const QPixmap& beneath) const {
+    if (!child) {
+        return {};
+    }
+    QPixmap pixmap = beneath.copy();
+    child->render(&pixmap, QPoint(), QRegion(),
+                  backgroundAsOnScreen(child) | QWidget::DrawChildren);
+    return pixmap;
+}
+
+QWidget::RenderFlags ScrollableDisplay::backgroundAsOnScreen(const QWidget* widget) {
+    // On the screen only a window or a widget that fills its background
+    // paints one; a picture of any other shows what lies beneath.
+    return widget->isWindow() || widget->autoFillBackground() ? QWidget::DrawWindowBackground
+                                                              : QWidget::RenderFlags();
 }
 
 void ScrollableDisplay::showOnly(int index) {

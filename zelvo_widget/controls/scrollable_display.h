@@ -16,8 +16,9 @@ class QVariantAnimation;
 // scroll area, and drags on it end here.
 //
 // Between slides the current child is the only visible widget. A slide moves
-// two pictures of the children, taken when it starts and dropped when it
-// ends, so that no picture is kept per child.
+// two pictures of the children on what lies beneath them, taken when it
+// starts and dropped when it ends, so that no picture is kept per child and
+// its frames repaint nothing but the display.
 //
 // The display owns its children. Rebuilds hand it new ones through
 // setChildren, which keeps the current child and the running rhythm.
@@ -85,7 +86,10 @@ private:
     void followRhythm();
     void finishSlide();
     void takePictures();
-    QPixmap picture(QWidget* child) const;
+    // What the widgets above draw in this display's place.
+    QPixmap background() const;
+    QPixmap picture(QWidget* child, const QPixmap& beneath) const;
+    static QWidget::RenderFlags backgroundAsOnScreen(const QWidget* widget);
     void showOnly(int index);
 
     QList<QWidget*> children_;

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 
 #include <array>
 
@@ -32,7 +33,15 @@ bool loadFonts() {
     static const bool loaded = [] {
         bool all = true;
         for (const QLatin1StringView file : fontFiles) {
-            if (QFontDatabase::addApplicationFont(QString(fontFolder) + file) < 0) {
+            // The font database keeps what it is given: in place when the
+            // resource is stored as it is, else a copy on the heap.
+            const QResource resource(QString(fontFolder) + file);
+            const QByteArray data =
+                resource.compressionAlgorithm() == QResource::NoCompression
+                    ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                              resource.size())
+                    : resource.uncompressedData();
+            if (data.isEmpty() || QFontDatabase::addApplicationFontFromData(data) < 0) {
                 all = false;
             }
         }

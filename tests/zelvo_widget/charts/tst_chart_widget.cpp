@@ -138,9 +138,32 @@ private Q_SLOTS:
         QCOMPARE(render(chart), before);
     }
 
+    // Only a chart on the screen keeps a layer: a picture of a hidden one
+    // (a slide's) paints it straight, and hiding drops it.
+    void hiddenChartKeepsNoLayer() {
+        LineChart line;
+        ZelvoChart& chart = line.chart;
+        const QImage hidden = render(chart);
+        QCOMPARE(chart.layerPaints(), 0);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QCOMPARE(render(chart), hidden);
+        const int paints = chart.layerPaints();
+        QVERIFY(paints >= 1);
+        chart.hide();
+        QCOMPARE(render(chart), hidden);
+        QCOMPARE(chart.layerPaints(), paints);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        render(chart);
+        QCOMPARE(chart.layerPaints(), paints + 1);
+    }
+
     void followsTheHighlightedKey() {
         LineChart line;
         ZelvoChart& chart = line.chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
         const auto highlighted = StateCell<std::optional<QString>>::of(QString("a"));
         chart.followSelectedKey(highlighted);
         QCOMPARE(chart.data().selectedKey, std::optional<QString>("a"));
@@ -164,6 +187,8 @@ private Q_SLOTS:
     void newLinesRepaintInPlace() {
         LineChart line;
         ZelvoChart& chart = line.chart;
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
         const auto highlighted = StateCell<std::optional<QString>>::of(std::nullopt);
         chart.followSelectedKey(highlighted);
         const auto selection = chart.selection();

@@ -1,6 +1,7 @@
 #include "controls/scrollable_display.h"
 #include "widget_fixture.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QPointingDevice>
 #include <QSignalSpy>
@@ -94,6 +95,30 @@ private:
     int* count_;
 };
 
+// A page that paints itself magenta and counts its paints.
+class Backdrop : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::magenta);
+    }
+};
+
+// A slide that covers only its left half.
+QWidget* halfSlide(const QColor& colour) {
+    auto* outer = new QWidget;
+    auto* fill = new QWidget(outer);
+    fill->setAutoFillBackground(true);
+    QPalette palette = fill->palette();
+    palette.setColor(QPalette::Window, colour);
+    fill->setPalette(palette);
+    fill->setGeometry(0, 0, 200, 100);
+    return outer;
+}
+
 } // namespace
 
 class TestScrollableDisplay : public QObject {
@@ -184,6 +209,43 @@ private Q_SLOTS:
         QCOMPARE(scene.visibleChildren(), 1);
         QVERIFY(scene.display->slides()[1]->isVisible());
         QVERIFY(scene.shows(colours[1]));
+    }
+
+    // The pictures carry what lies beneath the display, so that its frames
+    // repaint the display alone; after the slide the page shows through again.
+    void slideFramesRepaintNothingBeneath() {
+        Backdrop page;
+        page.resize(400, 100);
+        auto* display = new ScrollableDisplay({halfSlide(Qt::red), halfSlide(Qt::blue)}, 1h, 1000ms,
+                                              100, false, &page);
+        display->setGeometry(0, 0, 400, 100);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        display->showNext();
+        QVariantAnimation* animation = display->findChild<QVariantAnimation*>();
+        QVERIFY(animation);
+        animation->pause();
+        animation->setCurrentTime(20);
+        const int paintsBefore = page.paints;
+        for (const int time : {40, 80, 120, 150}) {
+            animation->setCurrentTime(time);
+            display->repaint();
+        }
+        QCOMPARE(page.paints, paintsBefore);
+        // Halfway through the outgoing picture: where its slide is clear,
+        // the page.
+        const QImage picture = display->grab().toImage();
+        const int offset = qRound(display->slidePosition() * 400);
+        QVERIFY(offset > 0 && offset < 200);
+        QCOMPARE(picture.pixelColor(0, 50), QColor(Qt::red));
+        QCOMPARE(picture.pixelColor(399 - offset, 50), QColor(Qt::magenta));
+
+        animation->resume();
+        QTRY_VERIFY(!display->isSliding());
+        QVERIFY(!display->testAttribute(Qt::WA_OpaquePaintEvent));
+        const QImage after = page.grab().toImage();
+        QCOMPARE(after.pixelColor(100, 50), QColor(Qt::blue));
+        QCOMPARE(after.pixelColor(300, 50), QColor(Qt::magenta));
     }
 
     void aHiddenDisplayMovesWithoutSliding() {

@@ -1,22 +1,31 @@
 #include "dashboard/unlock/maker_logo_button.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
 
-MakerLogoButton::MakerLogoButton(QWidget* parent) : QWidget(parent), logo_(QString(asset)) {
+MakerLogoButton::MakerLogoButton(QWidget* parent) : QWidget(parent) {
     hold_.setSingleShot(true);
     connect(&hold_, &QTimer::timeout, this, &MakerLogoButton::longPressed);
 }
 
 void MakerLogoButton::paintEvent(QPaintEvent*) {
+    // Decoded at the size it is drawn: the asset is many times larger.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (logoFor_ != pixels) {
+        QImageReader reader{QString(asset)};
+        reader.setScaledSize(reader.size().scaled(pixels, Qt::KeepAspectRatio));
+        logo_ = reader.read();
+        logo_.setDevicePixelRatio(ratio);
+        logoFor_ = pixels;
+    }
+    const QSizeF drawn = logo_.deviceIndependentSize();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSizeF drawn = QSizeF(logo_.size()).scaled(size(), Qt::KeepAspectRatio);
-    painter.drawImage(
-        QRectF(QPointF(rect().center()) - QPointF(drawn.width() / 2, drawn.height() / 2), drawn),
-        logo_);
+    painter.drawImage(QPointF(rect().center()) - QPointF(drawn.width() / 2, drawn.height() / 2),
+                      logo_);
 }
 
 void MakerLogoButton::mousePressEvent(QMouseEvent* event) {

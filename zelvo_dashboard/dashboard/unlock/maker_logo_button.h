@@ -23,5 +23,6 @@ protected:
 
 private:
     QImage logo_;
+    QSize logoFor_;
     QTimer hold_;
 };
