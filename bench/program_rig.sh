@@ -33,6 +33,8 @@ data=(--data-dir "$work/dashboard" --installation "$work/installation.ini")
 sim_pid=
 x_pid=
 dashboard_pid=
+# A command the dashboard runs under, such as a profiler.
+wrap=()
 
 stop_dashboard() {
   if [ -n "$dashboard_pid" ]; then
@@ -131,7 +133,8 @@ start_dashboard() {
   local log="$work/$1.log"
   [ -n "$x_pid" ] || start_x
   rm -f "$work/$1.png"
-  env -u ZELVO_BENCH "${@:2}" "$program" "${data[@]}" --screenshot "$work/$1.png" >"$log" 2>&1 &
+  env -u ZELVO_BENCH "${@:2}" "${wrap[@]}" "$program" "${data[@]}" --screenshot "$work/$1.png" \
+    >"$log" 2>&1 &
   dashboard_pid=$!
   for _ in $(seq 600); do grep -qs "^Screenshot:" "$log" && break; sleep 0.1; done
   grep -q "^Screenshot:" "$log" || fail "the dashboard did not draw its tiles within 60 s" "$log"
@@ -147,6 +150,35 @@ start_bare() {
 alive() { [ -r "/proc/$dashboard_pid/stat" ]; }
 running() { alive || fail "the dashboard ended" "$work/$1.log"; }
 kib() { awk -v f="$1:" '$1 == f { print $2 }' "/proc/$dashboard_pid/smaps_rollup"; }
+# steady_minute NAME: over one minute, once a second, the program's PSS and
+# RSS (into $work/Pss.samples, $work/Rss.samples) and its CPU time, as
+# NAME_cpu in seconds per 30 s. The slides take pictures for a second or two
+# of every ten: the median is the steady figure, the largest the one during a
+# slide.
+steady_minute() {
+  : >"$work/Pss.samples"
+  : >"$work/Rss.samples"
+  local before after
+  before=$(cpu_ticks)
+  for _ in $(seq 60); do
+    kib Pss >>"$work/Pss.samples"
+    kib Rss >>"$work/Rss.samples"
+    sleep 1
+  done
+  after=$(cpu_ticks)
+  running "$1"
+  printf -v "$1_cpu" '%s' "$(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%.2f s", t / hz / 2 }')"
+}
+rss_median() {
+  : >"$work/Rss.samples"
+  for _ in $(seq "$1"); do
+    kib Rss >>"$work/Rss.samples"
+    sleep 1
+  done
+  median Rss
+}
+median() { sort -n "$work/$1.samples" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 cpu_ticks() { sed 's/.*) //' "/proc/$dashboard_pid/stat" | awk '{ print $12 + $13 }'; }
 row() { printf '%-34s %-34s %s\n' "$1" "$2" "${3:+target: $3}"; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }

@@ -5,9 +5,10 @@
 #include <cstddef>
 
 // Gives memory that large work freed back to the system. glibc keeps what a
-// large packet took in the heap of the thread that decoded it, so without a
-// trim a display's resident size climbs with each flood of large packets and
-// stays there. Elsewhere it does nothing.
+// large packet took in the heap of the thread that decoded it, and the holes
+// a slide's pictures leave in the screen thread's heap, so without a trim a
+// display's resident size climbs with each flood of large packets and stays
+// there. Elsewhere it does nothing.
 namespace MemoryTrim {
 
 inline constexpr std::chrono::milliseconds delay{1000};

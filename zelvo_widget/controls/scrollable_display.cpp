@@ -1,5 +1,7 @@
 #include "controls/scrollable_display.h"
 
+#include "state/memory_trim.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -112,6 +114,10 @@ void ScrollableDisplay::showNext() {
 
 void ScrollableDisplay::finishSlide() {
     slide_->stop();
+    if (hasSlidePictures()) {
+        // The pictures leave holes in the heap that would stay resident.
+        MemoryTrim::soon();
+    }
     outgoing_ = QPixmap();
     incoming_ = QPixmap();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
