@@ -2,24 +2,36 @@
 
 #include "app/app_context.h"
 #include "page/zelvo_navigator.h"
+#include "screen_care/building_clock.h"
+#include "screen_care/screen_care.h"
 #include "startup/start_page.h"
 #include "style/zelvo_colors.h"
 
 #include <QPainter>
-#include <QVBoxLayout>
 
 ZelvoApp::ZelvoApp(std::unique_ptr<AppContext> context, QWidget* parent)
     : QWidget(parent), context_(std::move(context)), navigator_(new ZelvoNavigator(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(navigator_);
     navigator_->push(new StartPage(*context_, true));
+    auto* clock = new BuildingClock(context_->cells().dateTimeInfo(), this);
+    screenCare_ = new ScreenCare(
+        this, context_->installation().displaySchedule, [clock] { return clock->now(); },
+        [this](QPoint offset) { placeScreens(offset); }, this);
 }
 
 ZelvoApp::~ZelvoApp() {
     // The screens go before the context they run on.
     delete navigator_;
+}
+
+void ZelvoApp::resizeEvent(QResizeEvent* event) {
+    placeScreens(orbit_);
+    QWidget::resizeEvent(event);
+}
+
+void ZelvoApp::placeScreens(QPoint offset) {
+    orbit_ = offset;
+    navigator_->setGeometry(rect().translated(orbit_));
 }
 
 void ZelvoApp::paintEvent(QPaintEvent*) {

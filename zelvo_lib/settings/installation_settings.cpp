@@ -23,6 +23,18 @@ InstallationSettings InstallationSettings::load(const QString& path) {
     if (!caFile.isEmpty()) {
         result.webCaFile = QDir::cleanPath(QFileInfo(path).absoluteDir().filePath(caFile));
     }
+    // The INI reader splits a value at its commas.
+    const QVariant schedule = file.value(QStringLiteral("display_schedule"));
+    const QString scheduleText = schedule.typeId() == QMetaType::QStringList
+                                     ? schedule.toStringList().join(QLatin1Char(','))
+                                     : schedule.toString();
+    QString error;
+    if (const auto parsed = DisplaySchedule::parse(scheduleText, &error)) {
+        result.displaySchedule = *parsed;
+    } else {
+        ConsoleLog::line(QStringLiteral("ERR: display_schedule is refused (") + error +
+                         QStringLiteral("); the screen stays always on"));
+    }
     result.initialUnlockPassword = text("initial_unlock_password", result.initialUnlockPassword);
     result.allowInsecureRelay =
         file.value(QStringLiteral("allow_insecure_relay"), result.allowInsecureRelay).toBool();

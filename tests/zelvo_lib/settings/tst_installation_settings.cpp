@@ -83,6 +83,42 @@ private Q_SLOTS:
         QCOMPARE(settings.discoveryAddress, QHostAddress(address));
         QCOMPARE(QFile::exists(log), complains);
     }
+
+    // The schedule reads through the INI file's commas; one that does not
+    // read is named on the console and leaves the screen always on.
+    void displaySchedule() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("installation.ini");
+        const auto load = [&path, &dir](const QByteArray& text, QString* console) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) {
+                return InstallationSettings();
+            }
+            file.write(text);
+            file.close();
+            const QString log = dir.filePath("console.log");
+            QFile::remove(log);
+            ConsoleLog::setLogFile(log);
+            InstallationSettings settings = InstallationSettings::load(path);
+            ConsoleLog::setLogFile(QString());
+            QFile written(log);
+            *console = written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll())
+                                                         : QString();
+            return settings;
+        };
+        QString console;
+        const InstallationSettings good =
+            load("display_schedule = Mon-Fri 07:00-19:00, Sat 09:00-13:00\n", &console);
+        QVERIFY(console.isEmpty());
+        QVERIFY(!good.displaySchedule.alwaysOn());
+        QVERIFY(good.displaySchedule.isOn(QDateTime(QDate(2024, 3, 16), QTime(10, 0))));
+        QVERIFY(!good.displaySchedule.isOn(QDateTime(QDate(2024, 3, 16), QTime(14, 0))));
+
+        const InstallationSettings bad = load("display_schedule = Mon-Fry 07:00-19:00\n", &console);
+        QVERIFY(bad.displaySchedule.alwaysOn());
+        QVERIFY2(console.contains("display_schedule") && console.contains("Mon-Fry"),
+                 qPrintable(console));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInstallationSettings)

@@ -1,0 +1,20 @@
+#include "screen_care/building_clock.h"
+
+#include "state/date_time_info.h"
+
+BuildingClock::BuildingClock(std::shared_ptr<DateTimeInfo> controllerTime, QObject* parent)
+    : QObject(parent), controllerTime_(std::move(controllerTime)) {
+    controllerTime_->watch(this, [this] {
+        if (controllerTime_->reported()) {
+            sinceValue_.start();
+        }
+    });
+}
+
+QDateTime BuildingClock::now() const {
+    if (controllerTime_->reported() && sinceValue_.isValid() &&
+        sinceValue_.elapsed() < trustedForMs) {
+        return controllerTime_->value().addMSecs(sinceValue_.elapsed());
+    }
+    return QDateTime::currentDateTime();
+}
