@@ -4,6 +4,7 @@
 #include "host_window.h"
 #include "installer_commands.h"
 #include "screenshot_taker.h"
+#include "service_notify.h"
 #include "state/console_log.h"
 #include "state/memory_trim.h"
 #include "windows_integration.h"
@@ -85,6 +86,9 @@ int main(int argc, char* argv[]) {
     window.setContent(AppEntry::run({options.dataDir, options.installationFile,
                                      options.appArguments, options.restartArguments()}));
     window.showAfterFirstFrame();
+    // Queued behind the window's first-frame step: the screen is up.
+    auto* service = new ServiceNotify(&window);
+    QTimer::singleShot(0, service, &ServiceNotify::ready);
     const bool bench = qEnvironmentVariableIsSet("ZELVO_BENCH");
     if (bench) {
         // Queued behind the window's own first-frame step: runs once the window shows.

@@ -1,6 +1,8 @@
 #include "zelvo_app.h"
 
 #include "app/app_context.h"
+#include "dashboard/dashboard_display.h"
+#include "health/metrics_file.h"
 #include "page/zelvo_navigator.h"
 #include "screen_care/building_clock.h"
 #include "screen_care/screen_care.h"
@@ -17,6 +19,15 @@ ZelvoApp::ZelvoApp(std::unique_ptr<AppContext> context, QWidget* parent)
     screenCare_ = new ScreenCare(
         this, context_->installation().displaySchedule, [clock] { return clock->now(); },
         [this](QPoint offset) { placeScreens(offset); }, this);
+    if (const QString& metrics = context_->installation().metricsFile; !metrics.isEmpty()) {
+        new MetricsFile(
+            *context_, metrics,
+            [this] {
+                const auto* display = navigator_->findChild<DashboardDisplay*>();
+                return display != nullptr && display->isVisible() ? display->tilesShown() : 0;
+            },
+            this);
+    }
 }
 
 ZelvoApp::~ZelvoApp() {

@@ -75,7 +75,16 @@ bool AppContext::isTarget(const QString& model) const {
 }
 
 void AppContext::setCurrent(std::shared_ptr<ZelvoController> controller) {
+    disconnect(loginWatch_);
     current_ = std::move(controller);
+    if (const auto status = currentLoginStatus()) {
+        loginWatch_ = status->watch(this, [this, cell = std::weak_ptr(status)] {
+            const auto watched = cell.lock();
+            if (watched && watched->value() == QLatin1StringView("login")) {
+                ++health_.logins;
+            }
+        });
+    }
 }
 
 std::shared_ptr<StateCell<QString>> AppContext::currentLoginStatus() const {

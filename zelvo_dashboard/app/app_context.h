@@ -1,5 +1,6 @@
 #pragma once
 
+#include "health/health_counters.h"
 #include "link/connection_settings.h"
 #include "settings/installation_settings.h"
 #include "settings/local_settings.h"
@@ -62,6 +63,8 @@ public:
     std::shared_ptr<StateCell<QString>> currentLoginStatus() const;
     // What the controllers' connections need of the program.
     ConnectionSettings connectionSettings();
+    // Each session of the controller put here that becomes ready counts as
+    // a login of the health counters.
     void setCurrent(std::shared_ptr<ZelvoController> controller);
     // Puts a controller object for the selected controller record into the
     // current slot; false when no controller is selected. The one replaced is
@@ -74,6 +77,8 @@ public:
     QCoro::Task<> setLang(std::optional<QString> code);
 
     // The named cells, the session's among them.
+    HealthCounters& health() { return health_; }
+    const HealthCounters& health() const { return health_; }
     CellDirectory& cells() { return cells_; }
     const CellDirectory& cells() const { return cells_; }
 
@@ -86,6 +91,8 @@ private:
     LocalSettings* localSettings_;
     StringTable stringTable_;
     std::shared_ptr<ZelvoController> current_;
+    QMetaObject::Connection loginWatch_;
+    HealthCounters health_;
     QString version_;
     QString edition_ = QStringLiteral("Any");
     QString appName_;

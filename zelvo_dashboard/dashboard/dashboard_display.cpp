@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+
 DashboardDisplay::DashboardDisplay(AppContext& context, QWidget* parent)
     : ZelvoPage(parent), context_(context) {
     setFlags(FL_NOAPPBAR | FL_NOSCROLL);
@@ -58,6 +60,15 @@ QWidget* DashboardDisplay::body() {
     maker_ = new LayoutPatternMaker(TileDisplay::live, std::move(options));
     maker_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return maker_;
+}
+
+int DashboardDisplay::tilesShown() const {
+    if (maker_ == nullptr || maker_->pattern() == nullptr) {
+        return 0;
+    }
+    const QStringList& categories = maker_->categories();
+    return int(std::count_if(categories.begin(), categories.end(),
+                             [](const QString& category) { return !category.isEmpty(); }));
 }
 
 void DashboardDisplay::paintEvent(QPaintEvent* event) {

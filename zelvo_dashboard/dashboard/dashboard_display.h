@@ -16,6 +16,8 @@ public:
     LayoutPatternMaker* layoutMaker() const { return maker_; }
     // Whether a frame with the tiles has been drawn.
     bool hasDrawnTiles() const { return drawnTiles_; }
+    // The places of the layout that show a tile.
+    int tilesShown() const;
 
 protected:
     void main() override;

@@ -19,10 +19,12 @@ InstallationSettings InstallationSettings::load(const QString& path) {
     if (file.contains(QStringLiteral("web_host"))) {
         result.webHost = file.value(QStringLiteral("web_host")).toString().trimmed();
     }
-    const QString caFile = text("web_ca_file", QString());
-    if (!caFile.isEmpty()) {
-        result.webCaFile = QDir::cleanPath(QFileInfo(path).absoluteDir().filePath(caFile));
-    }
+    const auto besideTheFile = [&path](const QString& name) {
+        return name.isEmpty() ? name
+                              : QDir::cleanPath(QFileInfo(path).absoluteDir().filePath(name));
+    };
+    result.webCaFile = besideTheFile(text("web_ca_file", QString()));
+    result.metricsFile = besideTheFile(text("metrics_file", QString()));
     // The INI reader splits a value at its commas.
     const QVariant schedule = file.value(QStringLiteral("display_schedule"));
     const QString scheduleText = schedule.typeId() == QMetaType::QStringList

@@ -27,14 +27,17 @@ struct InstallationSettings {
     // interface of the default route, so a subnet's broadcast address or a
     // single controller's address can be named instead (IPv4, dotted form).
     QHostAddress discoveryAddress{QHostAddress::Broadcast};
+    // Where the health figures for a fleet's monitoring are written once a
+    // minute; empty: nowhere.
+    QString metricsFile;
     // When the screen is lit; always, unless the installation names hours.
     DisplaySchedule displaySchedule;
 
     // Missing keys keep their defaults; a missing file gives all defaults. A
     // discovery address that is not one keeps its default, with a console line.
     // A schedule that does not read keeps the screen always on, with a
-    // console line. A relative web_ca_file is taken from the INI file's
-    // folder.
+    // console line. A relative web_ca_file or metrics_file is taken from the
+    // INI file's folder.
     static InstallationSettings load(const QString& path);
     static QString defaultPath();
 };

@@ -1,6 +1,7 @@
 #include "settings/installation_settings.h"
 #include "state/console_log.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,8 +86,9 @@ private Q_SLOTS:
     }
 
     // The schedule reads through the INI file's commas; one that does not
-    // read is named on the console and leaves the screen always on.
-    void displaySchedule() {
+    // read is named on the console and leaves the screen always on. The
+    // metrics file is found beside the INI file.
+    void scheduleAndMetricsFile() {
         QTemporaryDir dir;
         const QString path = dir.filePath("installation.ini");
         const auto load = [&path, &dir](const QByteArray& text, QString* console) {
@@ -108,16 +110,20 @@ private Q_SLOTS:
         };
         QString console;
         const InstallationSettings good =
-            load("display_schedule = Mon-Fri 07:00-19:00, Sat 09:00-13:00\n", &console);
+            load("display_schedule = Mon-Fri 07:00-19:00, Sat 09:00-13:00\n"
+                 "metrics_file = health/display.prom\n",
+                 &console);
         QVERIFY(console.isEmpty());
         QVERIFY(!good.displaySchedule.alwaysOn());
         QVERIFY(good.displaySchedule.isOn(QDateTime(QDate(2024, 3, 16), QTime(10, 0))));
         QVERIFY(!good.displaySchedule.isOn(QDateTime(QDate(2024, 3, 16), QTime(14, 0))));
+        QCOMPARE(good.metricsFile, QDir(dir.path()).filePath("health/display.prom"));
 
         const InstallationSettings bad = load("display_schedule = Mon-Fry 07:00-19:00\n", &console);
         QVERIFY(bad.displaySchedule.alwaysOn());
         QVERIFY2(console.contains("display_schedule") && console.contains("Mon-Fry"),
                  qPrintable(console));
+        QVERIFY(bad.metricsFile.isEmpty());
     }
 };
 

@@ -80,7 +80,7 @@ QCoro::Task<> EnergyTileLive::updateData(QDateTime now, int numRetry) {
         [&context = context_, guard, tile](QDateTime at) {
             return EnergyTileRefresh::attempt(context, guard, tile, at);
         },
-        std::move(now), numRetry);
+        context_.health(), std::move(now), numRetry);
 }
 
 QList<LineGraphTileWidget*> EnergyTileLive::graphs() const {

@@ -1,5 +1,6 @@
 #include "tiles/refresh/refresh_chain.h"
 
+#include "health/health_counters.h"
 #include "state/console_log.h"
 #include "state/session_timings.h"
 
@@ -7,7 +8,8 @@
 
 namespace RefreshChain {
 
-QCoro::Task<> run(QPointer<QObject> tile, Attempt attempt, QDateTime now, int numRetry) {
+QCoro::Task<> run(QPointer<QObject> tile, Attempt attempt, HealthCounters& counters, QDateTime now,
+                  int numRetry) {
     for (;;) {
         if (!tile) {
             co_return;
@@ -25,6 +27,7 @@ QCoro::Task<> run(QPointer<QObject> tile, Attempt attempt, QDateTime now, int nu
         if (complete || !tile) {
             co_return;
         }
+        ++counters.refreshFailures;
         ConsoleLog::line(QStringLiteral("Retrying data fetch"));
         co_await QCoro::sleepFor(SessionTimings::dataRetry());
         now = now.addSecs(60);

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+struct HealthCounters;
+
 // The hourly refresh of a tile's data sets: an attempt at the hour and, while
 // data is missing, another a minute later with the clock a minute on, for as
 // long as the tile lives and at most maxAttempts times.
@@ -20,8 +22,10 @@ inline constexpr int maxAttempts = 56;
 // early when the tile goes.
 using Attempt = std::function<QCoro::Task<bool>(QDateTime now)>;
 
-// Runs attempts from numRetry on; ends quietly once the tile is gone.
-QCoro::Task<> run(QPointer<QObject> tile, Attempt attempt, QDateTime now, int numRetry = 0);
+// Runs attempts from numRetry on; ends quietly once the tile is gone. Each
+// attempt that missed data counts as a refresh failure.
+QCoro::Task<> run(QPointer<QObject> tile, Attempt attempt, HealthCounters& counters, QDateTime now,
+                  int numRetry = 0);
 
 // A date and time as console lines write them: 2024-03-14 00:00:00.000.
 QString text(const QDateTime& dateTime);

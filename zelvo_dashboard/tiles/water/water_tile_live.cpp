@@ -61,7 +61,7 @@ QCoro::Task<> WaterTileLive::updateData(QDateTime now, int numRetry) {
         [&context = context_, guard, period = period_](QDateTime at) {
             return WaterTileRefresh::attempt(context, guard, period, at);
         },
-        std::move(now), numRetry);
+        context_.health(), std::move(now), numRetry);
 }
 
 QList<WaterPeriodPart*> WaterTileLive::parts() const {
