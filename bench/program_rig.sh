@@ -136,8 +136,10 @@ start_dashboard() {
   env -u ZELVO_BENCH "${@:2}" "${wrap[@]}" "$program" "${data[@]}" --screenshot "$work/$1.png" \
     >"$log" 2>&1 &
   dashboard_pid=$!
-  for _ in $(seq 600); do grep -qs "^Screenshot:" "$log" && break; sleep 0.1; done
-  grep -q "^Screenshot:" "$log" || fail "the dashboard did not draw its tiles within 60 s" "$log"
+  # A profiler slows the start several times over.
+  local limit=$((${#wrap[@]} > 0 ? 180 : 60))
+  for _ in $(seq $((limit * 10))); do grep -qs "^Screenshot:" "$log" && break; sleep 0.1; done
+  grep -q "^Screenshot:" "$log" || fail "the dashboard did not draw its tiles within $limit s" "$log"
 }
 
 # start_bare: the empty full-screen Qt window, in the dashboard's place.
