@@ -82,7 +82,7 @@ MetricsFile::MetricsFile(AppContext& context, QString path, std::function<int()>
 QString MetricsFile::text() const {
     Exposition out;
     out.metric("build_info", "gauge", "The program's version, as a label.",
-               QStringLiteral("{version=\"%1\"} 1").arg(label(context_.version())));
+               QStringLiteral("{version=\"%1\"} 1").arg(label(QStringLiteral(ZELVO_VERSION))));
     const auto status = context_.currentLoginStatus();
     const QString state = status ? status->value() : QStringLiteral("none");
     out.metric("session_state", "gauge",

@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(before["zelvo_dashboard_reconnects_total"].value, 0.0);
         QCOMPARE(before["zelvo_dashboard_tiles_shown"].value, 6.0);
         QCOMPARE(before["zelvo_dashboard_build_info"].labels,
-                 QStringLiteral("{version=\"%1\"}").arg(context.version()));
+                 QStringLiteral("{version=\"%1\"}").arg(ZELVO_VERSION));
         QVERIFY(before["zelvo_dashboard_resident_memory_bytes"].value > 1e6);
         QCOMPARE(before["zelvo_dashboard_uptime_seconds"].type, "counter");
 
