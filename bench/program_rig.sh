@@ -116,12 +116,14 @@ LAYOUT
     fail "provision failed"
 }
 
-# One virtual X server at 1920x1080 for the whole run, so that the dashboard
-# and the bare window are measured on the same one.
+# One virtual X server for the whole run (1920x1080 unless screen_size says
+# otherwise), so that the dashboard and the bare window are measured on the
+# same one.
 start_x() {
   rm -f "$work/display"
   mkfifo "$work/display"
-  Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp 5>"$work/display" >"$work/x.log" 2>&1 &
+  Xvfb -displayfd 5 -screen 0 "${screen_size:-1920x1080}x24" -nolisten tcp 5>"$work/display" \
+    >"$work/x.log" 2>&1 &
   x_pid=$!
   local number
   read -r number <"$work/display" || fail "the X server did not start" "$work/x.log"
