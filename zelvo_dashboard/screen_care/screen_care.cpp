@@ -5,29 +5,61 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
-// The black page: it takes every touch, so that the one that wakes the
-// screen does not also press what lies beneath.
+// The black page over the whole window: it takes every touch, so that the
+// one that wakes the screen does not also press what lies beneath, and stays
+// above what the window opens later (the overlays of messages).
 class DarkCurtain : public QWidget {
 public:
     DarkCurtain(QWidget* screen, std::function<void()> touched)
-        : QWidget(screen), touched_(std::move(touched)) {
+        : QWidget(screen), screen_(screen), touched_(std::move(touched)) {
+        hide();
+        // The page is made before it goes into its window.
+        screen->installEventFilter(this);
         setAutoFillBackground(true);
         QPalette black = palette();
         black.setColor(QPalette::Window, Qt::black);
         setPalette(black);
         setAttribute(Qt::WA_AcceptTouchEvents);
-        screen->installEventFilter(this);
-        setGeometry(screen->rect());
-        hide();
+    }
+
+    // Over the window of the page, which may have changed since the last time.
+    void cover() {
+        if (!screen_) {
+            return;
+        }
+        QWidget* top = screen_->window();
+        if (parentWidget() != top) {
+            setParent(top);
+        }
+        if (watching_ != top) {
+            top->installEventFilter(this);
+            watching_ = top;
+        }
+        setGeometry(top->rect());
+        show();
+        raise();
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (isHidden()) {
+            return false;
+        }
+        if (watched == screen_ && event->type() == QEvent::ParentChange) {
+            QTimer::singleShot(0, this, [this] { cover(); });
+        }
+        if (watched != parentWidget()) {
+            return false;
+        }
         if (event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());
+        } else if (event->type() == QEvent::ChildAdded) {
+            QTimer::singleShot(0, this, [this] { raise(); });
         }
         return false;
     }
@@ -50,7 +82,9 @@ protected:
     }
 
 private:
+    QPointer<QWidget> screen_;
     std::function<void()> touched_;
+    QPointer<QWidget> watching_;
 };
 
 } // namespace
@@ -65,7 +99,7 @@ ScreenCare::ScreenCare(QWidget* screen, DisplaySchedule schedule, Clock clock, M
 }
 
 bool ScreenCare::isDark() const {
-    return curtain_ && curtain_->isVisible();
+    return curtain_ && !curtain_->isHidden();
 }
 
 void ScreenCare::check() {
@@ -76,11 +110,13 @@ void ScreenCare::check() {
         move_(offset_);
     }
     const bool lit = schedule_.isOn(now) || (wokenUntil_.isValid() && now < wokenUntil_);
-    if (curtain_ && lit == curtain_->isVisible()) {
-        curtain_->setVisible(!lit);
-        if (!lit) {
-            curtain_->raise();
-        }
+    if (!curtain_) {
+        return;
+    }
+    if (lit) {
+        curtain_->hide();
+    } else {
+        static_cast<DarkCurtain*>(curtain_.data())->cover();
     }
 }
 

@@ -23,7 +23,8 @@ public:
     using Clock = std::function<QDateTime()>;
     using Move = std::function<void(QPoint)>;
 
-    // The curtain covers screen; move places the page at an orbit offset.
+    // The curtain covers the window of screen; move places the page at an
+    // orbit offset.
     ScreenCare(QWidget* screen, DisplaySchedule schedule, Clock clock, Move move,
                QObject* parent = nullptr);
 

@@ -91,6 +91,12 @@ private Q_SLOTS:
         QVERIFY(care.isDark());
         QWidget* curtain = screen.childAt(200, 150);
         QVERIFY(curtain != nullptr && curtain != button);
+        // A message the window opens in the dark stays beneath the curtain.
+        auto* message = new QWidget(&screen);
+        message->setGeometry(150, 120, 100, 60);
+        message->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen.childAt(200, 150), curtain);
         QTest::mouseClick(curtain, Qt::LeftButton, {}, QPoint(200, 150));
         QVERIFY(!care.isDark());
         QCOMPARE(pressed.count(), 0);
