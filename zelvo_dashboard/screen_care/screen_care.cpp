@@ -98,6 +98,10 @@ ScreenCare::ScreenCare(QWidget* screen, DisplaySchedule schedule, Clock clock, M
     check();
 }
 
+ScreenCare::~ScreenCare() {
+    delete curtain_;
+}
+
 bool ScreenCare::isDark() const {
     return curtain_ && !curtain_->isHidden();
 }

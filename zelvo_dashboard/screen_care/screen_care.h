@@ -28,6 +28,9 @@ public:
     ScreenCare(QWidget* screen, DisplaySchedule schedule, Clock clock, Move move,
                QObject* parent = nullptr);
 
+    // The curtain goes too, also when it has moved into the window.
+    ~ScreenCare() override;
+
     bool isDark() const;
     QPoint orbitOffset() const { return offset_; }
     // The schedule and the orbit against the clock now; also every checkEvery.

@@ -68,6 +68,16 @@ private Q_SLOTS:
         now = monday("19:00");
         care.check();
         QVERIFY(care.isDark());
+        // Gone with its care, dark or not.
+        const auto children = screen.findChildren<QWidget*>().size();
+        {
+            ScreenCare gone(
+                &screen, *DisplaySchedule::parse("Mon-Fri 07:00-19:00"), [&now] { return now; },
+                [](QPoint) {});
+            QVERIFY(gone.isDark());
+            QCOMPARE(screen.findChildren<QWidget*>().size(), children + 1);
+        }
+        QCOMPARE(screen.findChildren<QWidget*>().size(), children);
         // Always on without a schedule.
         ScreenCare always(
             &screen, DisplaySchedule(), [&now] { return now; }, [](QPoint) {});
