@@ -21,7 +21,7 @@ ZelvoApp::ZelvoApp(std::unique_ptr<AppContext> context, QWidget* parent)
         [this](QPoint offset) { placeScreens(offset); }, this);
     if (const QString& metrics = context_->installation().metricsFile; !metrics.isEmpty()) {
         new MetricsFile(
-            *context_, metrics,
+            *context_, metrics, clock,
             [this] {
                 const auto* display = navigator_->findChild<DashboardDisplay*>();
                 return display != nullptr && display->isVisible() ? display->tilesShown() : 0;

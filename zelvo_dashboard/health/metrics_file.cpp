@@ -3,14 +3,18 @@
 #include "app/app_context.h"
 #include "data/kept_figures.h"
 #include "health/health_counters.h"
+#include "screen_care/building_clock.h"
 #include "state/console_log.h"
-#include "state/date_time_info.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
 
 #include <limits>
+
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -24,7 +28,7 @@ std::optional<qint64> residentBytes() {
     const QList<QByteArray> fields = statm.readAll().split(' ');
     bool ok = false;
     const qint64 pages = fields.size() > 1 ? fields[1].toLongLong(&ok) : 0;
-    return ok ? std::optional<qint64>(pages * 4096) : std::nullopt;
+    return ok ? std::optional<qint64>(pages * sysconf(_SC_PAGESIZE)) : std::nullopt;
 #else
     return std::nullopt;
 #endif
@@ -63,20 +67,19 @@ private:
 
 } // namespace
 
-MetricsFile::MetricsFile(AppContext& context, QString path, std::function<int()> tilesShown,
-                         QObject* parent)
+MetricsFile::MetricsFile(AppContext& context, QString path, const BuildingClock* clock,
+                         std::function<int()> tilesShown, QObject* parent)
     : QObject(parent), context_(context), path_(std::move(path)),
-      tilesShown_(std::move(tilesShown)) {
+      tilesShown_(std::move(tilesShown)), clock_(clock) {
     sinceStart_.start();
-    const auto& clock = context_.cells().dateTimeInfo();
-    clock->watch(this, [this, clock] {
-        if (clock->reported()) {
-            sinceClockValue_.start();
-        }
-    });
     connect(&timer_, &QTimer::timeout, this, &MetricsFile::write);
     timer_.start(every);
     write();
+}
+
+double MetricsFile::clockValueAge() const {
+    const std::optional<qint64> since = clock_ ? clock_->sinceValue() : std::nullopt;
+    return since ? double(*since) / 1000 : std::numeric_limits<double>::infinity();
 }
 
 QString MetricsFile::text() const {
@@ -92,8 +95,7 @@ QString MetricsFile::text() const {
                state == QLatin1StringView("login") ? 1 : 0);
     out.metric("controller_clock_age_seconds", "gauge",
                "Seconds since the controller last told the time; +Inf before it ever did.",
-               sinceClockValue_.isValid() ? double(sinceClockValue_.elapsed()) / 1000
-                                          : std::numeric_limits<double>::infinity());
+               clockValueAge());
     const QDateTime staleSince = KeptFigures::of(context_).staleSince()->value();
     out.metric("kept_figures_age_seconds", "gauge",
                "Age of the kept figures shown while offline; 0 while the figures are live.",

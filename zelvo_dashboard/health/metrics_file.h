@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -9,6 +10,7 @@
 #include <functional>
 
 class AppContext;
+class BuildingClock;
 
 // The display's health for the monitoring people already run: a file in the
 // Prometheus text format, for the textfile collector of the node exporter
@@ -19,8 +21,8 @@ class MetricsFile : public QObject {
 public:
     static constexpr std::chrono::minutes every{1};
 
-    MetricsFile(AppContext& context, QString path, std::function<int()> tilesShown,
-                QObject* parent = nullptr);
+    MetricsFile(AppContext& context, QString path, const BuildingClock* clock,
+                std::function<int()> tilesShown, QObject* parent = nullptr);
 
     // The file's text as it stands now.
     QString text() const;
@@ -28,11 +30,13 @@ public:
     bool write();
 
 private:
+    double clockValueAge() const;
+
     AppContext& context_;
     QString path_;
     std::function<int()> tilesShown_;
     QElapsedTimer sinceStart_;
-    QElapsedTimer sinceClockValue_;
+    QPointer<const BuildingClock> clock_;
     QTimer timer_;
     bool complained_ = false;
 };

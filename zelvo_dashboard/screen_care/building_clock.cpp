@@ -11,6 +11,10 @@ BuildingClock::BuildingClock(std::shared_ptr<DateTimeInfo> controllerTime, QObje
     });
 }
 
+std::optional<qint64> BuildingClock::sinceValue() const {
+    return sinceValue_.isValid() ? std::optional(sinceValue_.elapsed()) : std::nullopt;
+}
+
 QDateTime BuildingClock::now() const {
     if (controllerTime_->reported() && sinceValue_.isValid() &&
         sinceValue_.elapsed() < trustedForMs) {

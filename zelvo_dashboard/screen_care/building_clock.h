@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class DateTimeInfo;
 
@@ -18,6 +19,9 @@ public:
     explicit BuildingClock(std::shared_ptr<DateTimeInfo> controllerTime, QObject* parent = nullptr);
 
     QDateTime now() const;
+    // Milliseconds since the controller last told the time; nothing before
+    // it ever did.
+    std::optional<qint64> sinceValue() const;
 
 private:
     std::shared_ptr<DateTimeInfo> controllerTime_;

@@ -1,6 +1,7 @@
 #include "app/app_context.h"
 #include "app_context_fixture.h"
 #include "health/metrics_file.h"
+#include "screen_care/building_clock.h"
 #include "session/connection_process.h"
 #include "session/zelvo_controller.h"
 #include "state/date_time_info.h"
@@ -78,7 +79,8 @@ private Q_SLOTS:
         const QString path = dir.filePath("display.prom");
         AppContext& context = testContext();
         int tiles = 6;
-        MetricsFile metrics(context, path, [&tiles] { return tiles; });
+        BuildingClock clock(context.cells().dateTimeInfo());
+        MetricsFile metrics(context, path, &clock, [&tiles] { return tiles; });
         auto before = parse(path);
         QVERIFY(!before.empty());
         QCOMPARE(before["zelvo_dashboard_session_state"].labels, "{state=\"none\"}");
@@ -115,7 +117,7 @@ private Q_SLOTS:
         context.setCurrent(nullptr);
 
         // Nowhere to write: false, and the last file stays.
-        MetricsFile nowhere(context, dir.filePath("missing/display.prom"), {});
+        MetricsFile nowhere(context, dir.filePath("missing/display.prom"), &clock, {});
         QVERIFY(!nowhere.write());
     }
 };
