@@ -69,6 +69,9 @@ std::optional<DisplaySchedule> DisplaySchedule::parse(const QString& text, QStri
     if (text.trimmed().isEmpty()) {
         return schedule;
     }
+    if (text.size() > maxTextLength) {
+        return refuse(error, QStringLiteral("longer than %1 characters").arg(maxTextLength));
+    }
     schedule.alwaysOn_ = false;
     for (const QString& entry : text.split(QLatin1Char(','))) {
         const QStringList words = entry.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);

@@ -16,6 +16,8 @@ class DisplaySchedule {
 public:
     static constexpr int minutesPerDay = 24 * 60;
     static constexpr int minutesPerWeek = 7 * minutesPerDay;
+    // Longer texts are refused: each time marks up to a week of minutes.
+    static constexpr qsizetype maxTextLength = 1024;
 
     DisplaySchedule();
 

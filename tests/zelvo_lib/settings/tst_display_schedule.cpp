@@ -76,6 +76,7 @@ private Q_SLOTS:
                                      << "07:00";
         QTest::newRow("an empty entry") << "Mon 07:00-19:00,,"
                                         << "\"\"";
+        QTest::newRow("too long") << QString("Mon-Sun 00:00-23:59, ").repeated(60) << "1024";
     }
     void refused() {
         QFETCH(QString, text);
