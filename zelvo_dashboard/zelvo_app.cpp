@@ -5,6 +5,7 @@
 #include "health/metrics_file.h"
 #include "page/zelvo_navigator.h"
 #include "screen_care/building_clock.h"
+#include "screen_care/monitor_power.h"
 #include "screen_care/screen_care.h"
 #include "startup/start_page.h"
 #include "style/zelvo_colors.h"
@@ -18,7 +19,7 @@ ZelvoApp::ZelvoApp(std::unique_ptr<AppContext> context, QWidget* parent)
     auto* clock = new BuildingClock(context_->cells().dateTimeInfo(), this);
     screenCare_ = new ScreenCare(
         this, context_->installation().displaySchedule, [clock] { return clock->now(); },
-        [this](QPoint offset) { placeScreens(offset); }, this);
+        [this](QPoint offset) { placeScreens(offset); }, MonitorPower::forPlatform(), this);
     if (const QString& metrics = context_->installation().metricsFile; !metrics.isEmpty()) {
         new MetricsFile(
             *context_, metrics, clock,

@@ -90,15 +90,18 @@ private:
 } // namespace
 
 ScreenCare::ScreenCare(QWidget* screen, DisplaySchedule schedule, Clock clock, Move move,
-                       QObject* parent)
+                       Power power, QObject* parent)
     : QObject(parent), schedule_(std::move(schedule)), clock_(std::move(clock)),
-      move_(std::move(move)), curtain_(new DarkCurtain(screen, [this] { wake(); })) {
+      move_(std::move(move)), power_(std::move(power)), curtain_(new DarkCurtain(screen, [this] { wake(); })) {
     connect(&timer_, &QTimer::timeout, this, &ScreenCare::check);
     timer_.start(checkEvery);
     check();
 }
 
 ScreenCare::~ScreenCare() {
+    if (isDark() && power_) {
+        power_(true);
+    }
     delete curtain_;
 }
 
@@ -117,10 +120,14 @@ void ScreenCare::check() {
     if (!curtain_) {
         return;
     }
+    const bool wasDark = isDark();
     if (lit) {
         curtain_->hide();
     } else {
         static_cast<DarkCurtain*>(curtain_.data())->cover();
+    }
+    if (power_ && (!lit || wasDark)) {
+        power_(lit);
     }
 }
 

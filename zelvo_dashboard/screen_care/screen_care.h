@@ -11,8 +11,8 @@
 
 #include <functional>
 
-// Outside the display schedule the screen goes black; a touch lights it for
-// a while. Day and night the page moves on its burn-in orbit. The session,
+// Outside the display schedule the screen goes black, and the monitor off
+// where it has a switch; a touch lights it for a while. Day and night the page moves on its burn-in orbit. The session,
 // the refreshes and the watchdogs behind it carry on either way.
 class ScreenCare : public QObject {
     Q_OBJECT
@@ -22,13 +22,16 @@ public:
 
     using Clock = std::function<QDateTime()>;
     using Move = std::function<void(QPoint)>;
+    using Power = std::function<void(bool on)>;
 
     // The curtain covers the window of screen; move places the page at an
-    // orbit offset.
+    // orbit offset; power, where there is one, switches the monitor. A dark
+    // check switches it off again, in case a touch of the mouse lit it.
     ScreenCare(QWidget* screen, DisplaySchedule schedule, Clock clock, Move move,
-               QObject* parent = nullptr);
+               Power power = {}, QObject* parent = nullptr);
 
-    // The curtain goes too, also when it has moved into the window.
+    // The curtain goes too, also when it has moved into the window, and the
+    // monitor is left on.
     ~ScreenCare() override;
 
     bool isDark() const;
@@ -42,6 +45,7 @@ private:
     DisplaySchedule schedule_;
     Clock clock_;
     Move move_;
+    Power power_;
     QPointer<QWidget> curtain_;
     QTimer timer_;
     QDateTime wokenUntil_;

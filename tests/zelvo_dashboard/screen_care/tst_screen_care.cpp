@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -82,6 +83,43 @@ private Q_SLOTS:
         ScreenCare always(
             &screen, DisplaySchedule(), [&now] { return now; }, [](QPoint) {});
         QVERIFY(!always.isDark());
+    }
+
+    // The monitor goes off with the black page, again at each dark check (a
+    // mouse move may have lit it), on when the hours begin, on a touch and
+    // when the care goes; never switched while lit.
+    void monitorFollowsTheDark() {
+        QWidget screen;
+        screen.resize(400, 300);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QDateTime now = monday("06:58");
+        QList<bool> power;
+        auto care = std::make_unique<ScreenCare>(
+            &screen, *DisplaySchedule::parse("Mon-Fri 07:00-19:00"), [&now] { return now; },
+            [](QPoint) {}, [&power](bool on) { power.append(on); });
+        QCOMPARE(power, QList<bool>{false});
+        care->check();
+        QCOMPARE(power, (QList<bool>{false, false}));
+        now = monday("07:00");
+        care->check();
+        care->check();
+        QCOMPARE(power, (QList<bool>{false, false, true}));
+        now = monday("19:30");
+        care->check();
+        QTest::mouseClick(screen.childAt(200, 150), Qt::LeftButton, {}, QPoint(200, 150));
+        QCOMPARE(power, (QList<bool>{false, false, true, false, true}));
+        now = now.addSecs(ScreenCare::wakeSeconds);
+        care->check();
+        care.reset();
+        QCOMPARE(power, (QList<bool>{false, false, true, false, true, false, true}));
+        // Gone while lit, it leaves the monitor alone.
+        now = monday("12:00");
+        care = std::make_unique<ScreenCare>(
+            &screen, *DisplaySchedule::parse("Mon-Fri 07:00-19:00"), [&now] { return now; },
+            [](QPoint) {}, [&power](bool on) { power.append(on); });
+        care.reset();
+        QCOMPARE(power.size(), 7);
     }
 
     // A touch on the dark screen lights it for five minutes and presses
