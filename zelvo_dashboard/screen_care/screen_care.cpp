@@ -92,7 +92,8 @@ private:
 ScreenCare::ScreenCare(QWidget* screen, DisplaySchedule schedule, Clock clock, Move move,
                        Power power, QObject* parent)
     : QObject(parent), schedule_(std::move(schedule)), clock_(std::move(clock)),
-      move_(std::move(move)), power_(std::move(power)), curtain_(new DarkCurtain(screen, [this] { wake(); })) {
+      move_(std::move(move)), power_(std::move(power)),
+      curtain_(new DarkCurtain(screen, [this] { wake(); })) {
     connect(&timer_, &QTimer::timeout, this, &ScreenCare::check);
     timer_.start(checkEvery);
     check();

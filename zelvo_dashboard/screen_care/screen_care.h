@@ -12,8 +12,9 @@
 #include <functional>
 
 // Outside the display schedule the screen goes black, and the monitor off
-// where it has a switch; a touch lights it for a while. Day and night the page moves on its burn-in orbit. The session,
-// the refreshes and the watchdogs behind it carry on either way.
+// where it has a switch; a touch lights it for a while. Day and night the
+// page moves on its burn-in orbit. The session, the refreshes and the
+// watchdogs behind it carry on either way.
 class ScreenCare : public QObject {
     Q_OBJECT
 public:
@@ -27,8 +28,8 @@ public:
     // The curtain covers the window of screen; move places the page at an
     // orbit offset; power, where there is one, switches the monitor. A dark
     // check switches it off again, in case a touch of the mouse lit it.
-    ScreenCare(QWidget* screen, DisplaySchedule schedule, Clock clock, Move move,
-               Power power = {}, QObject* parent = nullptr);
+    ScreenCare(QWidget* screen, DisplaySchedule schedule, Clock clock, Move move, Power power = {},
+               QObject* parent = nullptr);
 
     // The curtain goes too, also when it has moved into the window, and the
     // monitor is left on.
