@@ -69,14 +69,15 @@ endfunction()
 # The tests' precompiled header of a kind, made once by an empty library
 # with the tests' flags and reused by every test of that kind.
 function(zelvo_add_test_pch kind)
+  if(NOT ZELVO_PCH)
+    return()
+  endif()
   set(source ${CMAKE_CURRENT_BINARY_DIR}/zelvo_test_pch_${kind}.cpp)
   file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the tests' precompiled header.\n")
   add_library(zelvo_test_pch_${kind} STATIC ${source})
   zelvo_target_defaults(zelvo_test_pch_${kind} RELAXED)
   target_link_libraries(zelvo_test_pch_${kind} PRIVATE Qt6::Test ${ARGN})
-  if(ZELVO_PCH)
-    target_precompile_headers(zelvo_test_pch_${kind} PRIVATE ${ZELVO_PCH_${kind}} ${ZELVO_PCH_test})
-  endif()
+  target_precompile_headers(zelvo_test_pch_${kind} PRIVATE ${ZELVO_PCH_${kind}} ${ZELVO_PCH_test})
 endfunction()
 
 # A target of the tests that links libs takes their precompiled header.
