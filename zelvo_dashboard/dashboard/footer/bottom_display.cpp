@@ -35,27 +35,42 @@ BottomDisplay::BottomDisplay(AppContext& access, QSize screen, QWidget* parent)
 }
 
 void BottomDisplay::paintEvent(QPaintEvent*) {
-    // Every tips slide repaints the glow behind it: drawn once per size.
+    // The glow changes only from top to bottom, and its shape only at the two
+    // bottom corners: it is drawn once per height into a piece as wide as the
+    // corners and one column between them, and that column is stretched
+    // across the middle.
+    QPainter painter(this);
+    const int corner = int(glowRadius);
+    const int pieceWidth = 2 * corner + 1;
+    if (width() <= pieceWidth) {
+        paintGlow(painter, size());
+        return;
+    }
     const qreal ratio = devicePixelRatioF();
-    if (glow_.size() != size() * ratio) {
-        glow_ = QPixmap(size() * ratio);
+    if (glow_.size() != QSize(pieceWidth, height()) * ratio) {
+        glow_ = QPixmap(QSize(pieceWidth, height()) * ratio);
         glow_.setDevicePixelRatio(ratio);
         glow_.fill(Qt::transparent);
         QPainter drawing(&glow_);
-        paintGlow(drawing);
+        paintGlow(drawing, QSize(pieceWidth, height()));
     }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, glow_);
+    const qreal high = height();
+    painter.drawPixmap(QRectF(0, 0, corner, high), glow_,
+                       QRectF(0, 0, corner * ratio, high * ratio));
+    painter.drawPixmap(QRectF(corner, 0, width() - 2 * corner, high), glow_,
+                       QRectF(corner * ratio, 0, ratio, high * ratio));
+    painter.drawPixmap(QRectF(width() - corner, 0, corner, high), glow_,
+                       QRectF((corner + 1) * ratio, 0, corner * ratio, high * ratio));
 }
 
-void BottomDisplay::paintGlow(QPainter& painter) const {
+void BottomDisplay::paintGlow(QPainter& painter, QSize size) {
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient glow(QPointF(0, height()), QPointF(0, 0));
+    QLinearGradient glow(QPointF(0, size.height()), QPointF(0, 0));
     glow.setColorAt(0, QColor(255, 255, 255));
     glow.setColorAt(1, QColor(255, 255, 255, 0));
     // Rounded at the bottom only: the top fades out anyway.
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), glowRadius, glowRadius);
-    shape.addRect(QRectF(0, 0, width(), height() - glowRadius));
+    shape.addRoundedRect(QRectF(QPointF(), size), glowRadius, glowRadius);
+    shape.addRect(QRectF(0, 0, size.width(), size.height() - glowRadius));
     painter.fillPath(shape.simplified(), glow);
 }

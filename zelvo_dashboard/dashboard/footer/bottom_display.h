@@ -18,12 +18,13 @@ public:
     DisplayTips* tips() const { return tips_; }
     DisplayLogo* logo() const { return logo_; }
 
+    // The glow over an area of that size, as the panel shows it.
+    static void paintGlow(QPainter& painter, QSize size);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintGlow(QPainter& painter) const;
-
     QPixmap glow_;
     DisplayTips* tips_;
     DisplayLogo* logo_;

@@ -7,6 +7,7 @@
 #include "widget_fixture.h"
 
 #include <QCoro/QCoroTask>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +68,33 @@ private Q_SLOTS:
         if (ownerLogo) {
             QCOMPARE(maker.width(), int(screen.width() * 0.08));
             QVERIFY(maker.left() > logo.center().x());
+        }
+    }
+
+    // The glow drawn from its narrow piece is the glow of the whole panel,
+    // bottom corners included, at both screen sizes.
+    void glowAsAWhole() {
+        for (const QSize screen : {QSize(1920, 1080), QSize(1024, 720)}) {
+            BottomDisplay footer(testContext(), screen);
+            footer.resize(screen.width() / 4, footer.height());
+            QImage shown(footer.size(), QImage::Format_ARGB32_Premultiplied);
+            shown.fill(Qt::transparent);
+            footer.render(&shown, QPoint(), QRegion(), {});
+            QImage whole(footer.size(), QImage::Format_ARGB32_Premultiplied);
+            whole.fill(Qt::transparent);
+            QPainter painter(&whole);
+            BottomDisplay::paintGlow(painter, footer.size());
+            painter.end();
+            int differ = 0;
+            for (int y = 0; y < whole.height(); ++y) {
+                for (int x = 0; x < whole.width(); ++x) {
+                    differ += !near(shown.pixel(x, y), whole.pixel(x, y), 1);
+                }
+            }
+            QCOMPARE(differ, 0);
+            // Not blank: white at the foot's middle, rounded off at its corner.
+            QVERIFY(qAlpha(shown.pixel(shown.width() / 2, shown.height() - 2)) >= 250);
+            QCOMPARE(qAlpha(shown.pixel(0, shown.height() - 1)), 0);
         }
     }
 
